@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A program started by a test, its standard output and error caught in one pipe. Killed when the
+// object goes, if it still runs.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Reads the output until it holds `text` (true), it ends or `wait` has passed.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds wait);
+    const std::string& Output() const { return FOutput; }
+
+    void Signal(int signal) const;
+    // The exit status, when the program ended normally within `wait`.
+    std::optional<int> WaitForExit(std::chrono::milliseconds wait);
+
+private:
+    bool ReadSome(std::chrono::milliseconds wait);
+
+    pid_t FPid = -1;
+    int FOutputPipe = -1;
+    bool FExited = false;
+    std::string FOutput;
+};
