@@ -3,6 +3,7 @@
 #include "config/JsonText.h"
 #include "datasources/DisplayDataSourceType.h"
 #include "integration/PushRequests.h"
+#include "log/DLogObject.h"
 #include "platform/SprintF.h"
 #include "rows/DisplaySession.h"
 
@@ -42,7 +43,8 @@ void TMqttBridge::Carry(const std::string& topic, const std::string& payload) {
 }
 
 void TMqttBridge::Reject(const std::string& topic, const std::string& reason) {
-    FSession.Log("MQTT", SprintF("Rejected the message on %s: %s", topic, reason));
+    FSession.Log("MQTT",
+                 FormatLogText(LogType_Warning, SprintF("Rejected the message on %s: %s", topic, reason)));
     FLink.Publish({FTopics.Errors(), JsonText(json{{"topic", topic}, {"error", reason}}), false});
 }
 

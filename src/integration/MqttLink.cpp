@@ -1,5 +1,6 @@
 #include "integration/MqttLink.h"
 
+#include "log/DLogObject.h"
 #include "platform/SprintF.h"
 
 #include <poll.h>
@@ -93,7 +94,7 @@ void TMqttLink::Fail(const std::string& reason, TTime now) {
     FClient.reset();
     FConnected = false;
     if (FBackoff.Failed(reason, now) && FLog) {
-        FLog("MQTT", SprintF("MQTT broker %s: %s", FOptions.Url, reason));
+        FLog("MQTT", FormatLogText(LogType_Error, SprintF("MQTT broker %s: %s", FOptions.Url, reason)));
     }
 }
 

@@ -67,3 +67,16 @@ std::optional<TLogText> ParseLogText(std::string_view text) {
     }
     return std::nullopt;
 }
+
+TDLogType LogTextLevel(std::string_view text) {
+    if (const auto parsed = ParseLogText(text)) {
+        return parsed->Level;
+    }
+    const std::string_view trimmed = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    for (const std::string_view failure : {"ERROR:", "Error ", "Exception "}) {
+        if (trimmed.starts_with(failure)) {
+            return LogType_Error;
+        }
+    }
+    return LogType_Info;
+}

@@ -78,3 +78,8 @@ struct TLogText {
     std::string Message;
 };
 std::optional<TLogText> ParseLogText(std::string_view text);
+
+// The level of a text handed to a log handler: the one FormatLogText gave it; the error level for
+// the failure messages that carry no level ("Error while ...", "Exception during ...", and an
+// "ERROR:" written out); information for everything else.
+TDLogType LogTextLevel(std::string_view text);

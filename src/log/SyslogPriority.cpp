@@ -24,8 +24,7 @@ int Priority(TDLogType level) {
 } // namespace
 
 std::string SyslogPriorityPrefix(std::string_view message) {
-    const auto parsed = ParseLogText(message);
-    return "<" + std::to_string(Priority(parsed ? parsed->Level : LogType_Info)) + ">";
+    return "<" + std::to_string(Priority(LogTextLevel(message))) + ">";
 }
 
 bool WritingToJournal() {

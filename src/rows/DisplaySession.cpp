@@ -19,7 +19,9 @@ constexpr auto TickInterval = std::chrono::milliseconds(100);
 
 TDisplaySession::TDisplaySession(std::string directory, TDLogMessage log, const TClock& clock)
     : FDirectory(std::move(directory)), FLog(std::move(log)), FClock(clock),
-      FWork([this](const std::exception& failure) { Log("Main", failure.what()); }) {}
+      FWork([this](const std::exception& failure) {
+          Log("Main", FormatLogText(LogType_Error, failure.what()));
+      }) {}
 
 // The cycles use the model's clients; they go first.
 TDisplaySession::~TDisplaySession() {
@@ -204,14 +206,14 @@ void TDisplaySession::SendTick() {
         try {
             cycle->TimSenddataTimer();
         } catch (const std::exception& error) {
-            Log(cycle->Name(), error.what());
+            Log(cycle->Name(), FormatLogText(LogType_Error, error.what()));
         }
     }
     if (FOnTicked) {
         try {
             FOnTicked();
         } catch (const std::exception& error) {
-            Log("Main", error.what());
+            Log("Main", FormatLogText(LogType_Error, error.what()));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "rows/LogLine.h"
 
+#include "log/DLogObject.h"
 #include "platform/Encoding.h"
 #include "platform/SprintF.h"
 
@@ -71,7 +72,5 @@ std::string LogLineCopyText(std::string_view line) {
 }
 
 bool IsErrorLogMessage(std::string_view msg) {
-    const std::size_t first = msg.find_first_not_of(' ');
-    const std::string_view text = first == std::string_view::npos ? std::string_view() : msg.substr(first);
-    return text.starts_with("ERROR:") || text.starts_with("Error ") || text.starts_with("Exception ");
+    return LogTextLevel(msg) == LogType_Error;
 }

@@ -15,6 +15,7 @@ std::string LogLineText(const std::string& source, const std::string& msg);
 // has no colon or only one at its very start.
 std::string LogLineCopyText(std::string_view line);
 
-// Whether a log message reports a failure: logged at the error level ("ERROR: ..."), or one of
-// the session's own failure messages ("Error while ...", "Exception during ...").
+// Whether a log message reports a failure (LogTextLevel answers the error level), as the journal
+// files it too: logged at the error level ("ERROR: ..."), or one of the session's own failure
+// messages ("Error while ...", "Exception during ...").
 bool IsErrorLogMessage(std::string_view msg);

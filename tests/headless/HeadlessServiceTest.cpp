@@ -76,6 +76,17 @@ TEST_F(HeadlessServiceTest, UnderJournaldEveryLineCarriesItsPriority) {
     EXPECT_TRUE(info);
 }
 
+// The failures that the session logs in its own words carry no level, and are errors all the same.
+TEST_F(HeadlessServiceTest, UnderJournaldARowsFileThatDoesNotLoadIsAnError) {
+    config.AddDisplay("Side", 0);
+    config.Write();
+    config.Dir().Write("Frame_Side-definedrows.json", "[1,");
+    setenv("JOURNAL_STREAM", "8:4242", 1);
+    const std::string output = RunAndStop(config);
+    EXPECT_NE(output.find("\n<3>Side :Error while reading configurationrows from file"), std::string::npos)
+        << output;
+}
+
 TEST_F(HeadlessServiceTest, ElsewhereLinesAreUnchanged) {
     const std::vector<std::string> lines = Lines(RunAndStop(config));
     ASSERT_FALSE(lines.empty());

@@ -25,7 +25,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, SyslogPriorityTest,
                                            PriorityCase{FormatLogText(LogType_Info, "i"), "<6>"},
                                            PriorityCase{FormatLogText(LogType_Trace, "t"), "<7>"},
                                            PriorityCase{FormatLogText(LogType_Debug, "d"), "<7>"},
-                                           PriorityCase{"(200)-sc0 -t\"x\"", "<6>"}));
+                                           PriorityCase{"(200)-sc0 -t\"x\"", "<6>"},
+                                           // The failures that the session logs without a level.
+                                           PriorityCase{"Error while saving current model:disk full", "<3>"},
+                                           PriorityCase{"Error while reading configurationrows from file "
+                                                        "\"Frame_Hall-definedrows.json\": x",
+                                                        "<3>"},
+                                           PriorityCase{"Exception during collectdata:boom", "<3>"},
+                                           PriorityCase{"(200)-sc0 -t\"Error while\"", "<6>"}));
 
 TEST(SyslogPriorityTest, WritesToTheJournalWhenSystemdSaysSo) {
     const char* const before = std::getenv("JOURNAL_STREAM");
