@@ -68,24 +68,23 @@ bool TDisplayClientVorlixTCPIP::SendConfigString(const std::string& configstring
 bool TDisplayClientVorlixTCPIP::SetDisplayConfig(const std::string& baseconfig) {
     TDisplayClientBase::SetDisplayConfig(baseconfig);
     const std::vector<std::string> pieces = SplitAtColons(baseconfig);
-    if (pieces.size() > 2 || pieces[0].empty()) {
+    // A port that is no port could otherwise only stand for the default one, which may be
+    // another display's.
+    const std::optional<std::uint16_t> port =
+        pieces.size() == 1 ? std::optional<std::uint16_t>(DefaultPort) : PortNumber(pieces[1]);
+    if (pieces.size() > 2 || pieces[0].empty() || !port) {
         LogErrorFmt("Configurationstring is not valid:%s should be: [IPAdress]:[portnumber]", baseconfig);
         std::lock_guard lock(ClientLock());
         FIP.clear();
         return false;
     }
-    std::uint16_t port = DefaultPort;
     if (pieces.size() == 1) {
         LogWarning("Configured address is not including port. using 3027 as default port");
-    } else if (const auto given = PortNumber(pieces[1])) {
-        port = *given;
-    } else {
-        LogWarningFmt("%s is not a valid portnumber. using default port 3027", pieces[1]);
     }
     {
         std::lock_guard lock(ClientLock());
         FIP = pieces[0];
-        FPortNumber = port;
+        FPortNumber = *port;
     }
     SettingsChanged();
     return true;

@@ -8,7 +8,7 @@
 struct TDisplayBase;
 
 // Drives one Vorlix3 display over TCP. The settings text is "[IPAdress]:[portnumber]"; without a
-// usable port number the display's default port 3027 is taken.
+// port number the display's default port 3027 is taken.
 class TDisplayClientVorlixTCPIP final : public TDisplayClientVorlix3Base {
 public:
     static constexpr std::uint16_t DefaultPort = 3027;
@@ -20,7 +20,8 @@ public:
     // Every piece, empty ones too, goes out as one line ended by CR LF.
     bool SendConfigString(const std::string& configstring) override;
     // A new address is used from the next connection on; a connection that is up stays. Rejected
-    // settings (empty, without an address, or with more than one colon) leave no address.
+    // settings (empty, without an address, with more than one colon, or with a port that is not a
+    // number from 1 to 65535) leave no address.
     bool SetDisplayConfig(const std::string& baseconfig) override;
 
 protected:

@@ -5,10 +5,12 @@
 #include "datasources/DisplayBase.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "log/DLogObject.h"
+#include "platform/SprintF.h"
 #include "rows/RowsFile.h"
 
 #include <exception>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -42,6 +44,19 @@ void CheckRecords(const TBaseObjectList<TRecord>& records, const std::string& fi
             if (message.Level == LogType_Error) {
                 problems.push_back({file, record.Name() + ": " + message.Message});
             }
+        }
+    }
+}
+
+// Names are keys: a record whose name another has already taken would silently replace it.
+template <typename TRecord>
+void CheckNames(const TBaseObjectList<TRecord>& records, const std::string& file, const char* kind,
+                std::vector<TConfigurationProblem>& problems) {
+    std::set<std::string> seen;
+    std::set<std::string> reported;
+    for (const TRecord& record : records) {
+        if (!seen.insert(record.Name()).second && reported.insert(record.Name()).second) {
+            problems.push_back({file, SprintF("%s: More than one %s has this name", record.Name(), kind)});
         }
     }
 }
@@ -85,7 +100,9 @@ TLoadedConfiguration LoadConfiguration(const std::string& directory) {
     const std::string displaysFile = DisplaysFilePath(directory).string();
     loaded.Sources = ReadList<TVDataSource>(sourcesFile, loaded.Problems);
     loaded.Displays = ReadList<TVDisplay>(displaysFile, loaded.Problems);
+    CheckNames(loaded.Sources, sourcesFile, "source", loaded.Problems);
     CheckRecords(loaded.Sources, sourcesFile, loaded.Problems);
+    CheckNames(loaded.Displays, displaysFile, "display", loaded.Problems);
     CheckRecords(loaded.Displays, displaysFile, loaded.Problems);
     for (const TVDisplay& display : loaded.Displays) {
         const std::filesystem::path rowsFile = RowsFilePath(directory, display.Name());

@@ -36,5 +36,6 @@ std::vector<TLogText> CreationMessages(const TVDisplay& record);
 
 // Reads both configuration files and every display's rows file, and builds every data source and
 // display client once, idle, to hear what they say of their settings texts: each error is a
-// problem. Connects nothing and writes nothing.
+// problem, and so is a name that more than one source, or more than one display, has. Connects
+// nothing and writes nothing.
 TLoadedConfiguration LoadConfiguration(const std::string& directory);

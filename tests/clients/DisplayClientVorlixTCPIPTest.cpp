@@ -134,8 +134,7 @@ TEST(DisplayClientVorlixTCPIP, SettingsTextIsAnAddressAndAPort) {
         {"display.local:3027", "display.local", 3027, nullptr},
         {"10.1.2.3", "10.1.2.3", 3027,
          "Configured address is not including port. using 3027 as default port"},
-        {"10.1.2.3:x", "10.1.2.3", 3027, "x is not a valid portnumber. using default port 3027"},
-        {"10.1.2.3:70000", "10.1.2.3", 3027, "70000 is not a valid portnumber. using default port 3027"},
+        {"10.1.2.3:65535", "10.1.2.3", 65535, nullptr},
     };
     for (const auto& c : cases) {
         std::mutex lock;
@@ -169,10 +168,19 @@ TEST(DisplayClientVorlixTCPIP, SettingsTextIsAnAddressAndAPort) {
     }
 }
 
-// Settings without an address name no display: the client logs why once and tries nothing, not
-// even the local machine, until it is given settings it can use.
+// Settings without an address, or with a port that is none, name no display: the client logs why
+// once and tries nothing, not even the local machine or the default port, until it is given
+// settings it can use.
 TEST(DisplayClientVorlixTCPIP, RejectedSettingsConnectNowhereUntilTheyAreChanged) {
-    const std::string rejected[] = {"", ":3027", "::1", "fe80::1:3027"};
+    const std::string rejected[] = {"",
+                                    ":3027",
+                                    "::1",
+                                    "fe80::1:3027",
+                                    "10.1.2.3:x",
+                                    "10.1.2.3:70000",
+                                    "127.0.0.1:99999",
+                                    "127.0.0.1:0",
+                                    "127.0.0.1:"};
     struct TAttempts {
         std::mutex Lock;
         std::vector<std::string> Hosts;

@@ -101,6 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"DIR/local-displays.json: Door: Configurationstring is not valid:10.0.0.1:80:1 should be: "
                    "[IPAdress]:[portnumber]"}},
+        CheckCase{
+            "TcpPortOutOfRange",
+            [](ConfigurationDir& config) {
+                config.AddDisplay("Door", 4, "127.0.0.1:99999");
+                config.AddDisplay("Gate", 4, "127.0.0.1:gate");
+                config.Write();
+                config.WriteRows("Door", {});
+                config.WriteRows("Gate", {});
+            },
+            {"DIR/local-displays.json: Door: Configurationstring is not valid:127.0.0.1:99999 should be: "
+             "[IPAdress]:[portnumber]",
+             "DIR/local-displays.json: Gate: Configurationstring is not valid:127.0.0.1:gate should be: "
+             "[IPAdress]:[portnumber]"}},
+        // Names are keys: the later record would replace the earlier one.
+        CheckCase{"DuplicateNames",
+                  [](ConfigurationDir& config) {
+                      for (int copy = 0; copy < 2; ++copy) {
+                          config.AddSource("Greeting", 1, 0, "Hallå");
+                          config.AddDisplay("Hall", 0);
+                      }
+                      config.Write();
+                  },
+                  {"DIR/local-datasources.json: Greeting: More than one source has this name",
+                   "DIR/local-displays.json: Hall: More than one display has this name"}},
         CheckCase{"BadSerialSettingsAndBrokenRows",
                   [](ConfigurationDir& config) {
                       config.AddDisplay("Side door", 3, "3x");
