@@ -1,16 +1,19 @@
 #include "clients/VariableResolver.h"
 
+#include "protocol/CommandLineValue.h"
+
 #include <algorithm>
-#include <vector>
+#include <deque>
 
 namespace {
 
 constexpr std::size_t MaxResolvedSize = 64 * 1024;
 constexpr std::size_t MaxReadSize = 16 * 1024 * 1024;
 
-// A text being resolved: what is left of it, and the reference whose value it is (empty for the
-// text itself).
+// A text being resolved: what is left of it and the reference whose value it is, with the value
+// as it goes into the line, which `Rest` views (both empty for the text itself).
 struct TOpenText {
+    std::string Value;
     std::string_view Rest;
     std::string_view Reference;
 };
@@ -26,7 +29,9 @@ void AppendWithin(std::string& resolved, std::string_view piece) {
 std::string TVariableResolver::Resolve(std::string_view text, const TVariables& variables,
                                        const TOnCycle& onNewCycle) {
     std::string resolved;
-    std::vector<TOpenText> open{{text, {}}};
+    // A deque, so that the views into the values below stay valid while more are opened.
+    std::deque<TOpenText> open;
+    open.push_back({{}, text, {}});
     std::set<std::string_view> expanding;
     std::size_t read = text.size();
     while (!open.empty() && resolved.size() < MaxResolvedSize) {
@@ -57,7 +62,9 @@ std::string TVariableResolver::Resolve(std::string_view text, const TVariables& 
             break;
         }
         expanding.insert(reference);
-        open.push_back({variable->second, reference});
+        TOpenText& value =
+            open.emplace_back(CommandLineValue(variable->second), std::string_view(), reference);
+        value.Rest = value.Value;
     }
     return resolved;
 }

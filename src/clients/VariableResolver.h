@@ -11,7 +11,9 @@
 //
 // A text is read from the left: a reference runs from a '[' to the first ']' after it and is
 // replaced by its value, or by nothing when there is none; a ']' before the next '[' ends the
-// replacing, and the rest of that text stays as it is. A value is resolved the same way before it
+// replacing, and the rest of that text stays as it is. A value goes in as CommandLineValue makes
+// it, so that no line break, control character or '|' of a value can end or split the line; the
+// text around it is left as it is. A value is resolved the same way before it
 // goes in, so values may hold references of their own. A reference met again inside its own
 // expansion is a cycle and is replaced by nothing; any number of distinct references is replaced.
 // The result ends at 64 KiB, and at most 16 MiB of values are read in all, so that values which

@@ -2,6 +2,7 @@
 
 #include "config/JsonText.h"
 #include "datasources/ValueList.h"
+#include "platform/Encoding.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 #include "rows/ConfigurationRow.h"
@@ -31,6 +32,18 @@ json ReadObject(std::string_view body) {
     return document;
 }
 
+// Whether `text` holds '|' or a control character (C0, DEL or C1).
+bool HoldsBarOrControl(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto [character, length] = TextCharacterAt(text, pos);
+        if (character == '|' || IsControlCharacter(character)) {
+            return true;
+        }
+        pos += length;
+    }
+    return false;
+}
+
 // A text shown on a display travels inside one command line, where '|' would start the next
 // command and a control character would break the line.
 std::string DisplayableText(const json& value, const char* member) {
@@ -38,7 +51,7 @@ std::string DisplayableText(const json& value, const char* member) {
         throw EVorlixError(SprintF("\"%s\" must be a text", member));
     }
     std::string text = value.get<std::string>();
-    if (std::ranges::any_of(text, [](char c) { return c == '|' || static_cast<unsigned char>(c) < 0x20; })) {
+    if (HoldsBarOrControl(text)) {
         throw EVorlixError(SprintF("\"%s\" must not hold '|' or control characters", member));
     }
     return text;

@@ -118,19 +118,12 @@ constexpr std::array<TUtf8Form, 3> MultiByteForms = {{
     {0xF8, 0xF0, 4, 0x10000},
 }};
 
-// Calls `visit` with each character of UTF-8 text in turn; a byte that does not belong to a
-// well-formed sequence is taken as the Windows-1252 character it would be in a legacy file, so
-// bad input never gets lost.
+// Calls `visit` with each character of UTF-8 text in turn, as TextCharacterAt reads it.
 template <typename Visit> void ForEachCharacter(std::string_view utf8, Visit visit) {
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto sequence = Utf8SequenceAt(utf8, pos);
-        if (sequence) {
-            visit(sequence->first);
-            pos += sequence->second;
-        } else {
-            visit(Windows1252Character(static_cast<unsigned char>(utf8[pos])));
-            ++pos;
-        }
+        const auto [character, length] = TextCharacterAt(utf8, pos);
+        visit(character);
+        pos += length;
     }
 }
 
@@ -268,6 +261,17 @@ std::optional<std::pair<char32_t, std::size_t>> Utf8SequenceAt(std::string_view 
         return std::nullopt;
     }
     return std::pair{c, form->Length};
+}
+
+std::pair<char32_t, std::size_t> TextCharacterAt(std::string_view utf8, std::size_t pos) {
+    if (const auto sequence = Utf8SequenceAt(utf8, pos)) {
+        return *sequence;
+    }
+    return {Windows1252Character(static_cast<unsigned char>(utf8[pos])), 1};
+}
+
+bool IsControlCharacter(char32_t character) {
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
 
 std::string DecodeText(std::string_view bytes) {

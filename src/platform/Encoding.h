@@ -13,6 +13,13 @@
 std::optional<std::pair<char32_t, std::size_t>> Utf8SequenceAt(std::string_view bytes, std::size_t pos);
 // Every byte belongs to a well-formed sequence.
 bool IsValidUtf8(std::string_view bytes);
+// The character at `utf8[pos]` and its length in bytes, as the conversions below read text: a
+// byte that belongs to no well-formed sequence is the Windows-1252 character it would be in a
+// legacy file, so that bad input never gets lost.
+std::pair<char32_t, std::size_t> TextCharacterAt(std::string_view utf8, std::size_t pos);
+
+// A C0 control, DEL or a C1 control.
+bool IsControlCharacter(char32_t character);
 
 // Bytes of a text file to UTF-8: a leading UTF-8, UTF-16LE or UTF-16BE byte-order mark selects
 // that encoding; otherwise valid UTF-8 that holds non-ASCII bytes is UTF-8; otherwise Windows-1252.

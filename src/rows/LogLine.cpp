@@ -9,8 +9,7 @@ namespace {
 // A character that could end the line or steer a terminal: C0, DEL, C1 and the Unicode line and
 // paragraph separators.
 bool IsControl(char32_t character) {
-    return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x2028 ||
-           character == 0x2029;
+    return IsControlCharacter(character) || character == 0x2028 || character == 0x2029;
 }
 
 std::string EscapeOf(char32_t character) {

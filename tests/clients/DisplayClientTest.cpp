@@ -114,8 +114,9 @@ TEST(DisplayClientBase, PushModeFilesEverySourceAndAutomaticModeOnlyTheListedOne
         TDisplayClientBase::TClientMode mode;
         const char* expected;
     } cases[] = {
-        {TDisplayClientBase::ClientMode_PushConfigstrings, "21\r\n/12:00\r\n"},
-        {TDisplayClientBase::ClientMode_Automatic, "/12:00\r\n"},
+        // Each value text ends in a line break, which stays out of the line.
+        {TDisplayClientBase::ClientMode_PushConfigstrings, "21/12:00"},
+        {TDisplayClientBase::ClientMode_Automatic, "/12:00"},
     };
     for (const auto& c : cases) {
         TProbeClient client;

@@ -25,8 +25,15 @@ TResolution Resolve(const std::string& text, const TVariables& variables) {
 
 TEST(VariableResolverTest, ReplacesEveryReferenceByItsValueOrNothing) {
     const TVariables variables{
-        {"[Temp]", "21"},  {"[Outer]", "<[Temp]>"}, {"[Bracket]", "a]b"},      {"[a[b]", "nested"},
-        {"[Open]", "[Te"}, {"[Empty]", ""},         {"[Lines]", "1\r\n2\r\n"},
+        {"[Temp]", "21"},
+        {"[Outer]", "<[Temp]>"},
+        {"[Bracket]", "a]b"},
+        {"[a[b]", "nested"},
+        {"[Open]", "[Te"},
+        {"[Empty]", ""},
+        {"[Lines]", "1\r\n2\r\n"},
+        {"[Inject]", "HELLO\r\n|-i0\x1b\rx\r\n"},
+        {"[Nested]", "<[Lines]>\r\n"},
     };
     const struct {
         const char* text;
@@ -48,7 +55,10 @@ TEST(VariableResolverTest, ReplacesEveryReferenceByItsValueOrNothing) {
         {"[Bracket]|[Temp]", "a]b|21"},
         {"[Open]mp]", "[Temp]"},
         {"<[Empty]>", "<>"},
-        {"-t\"[Lines]\"", "-t\"1\r\n2\r\n\""},
+        // A value goes in as one piece of the line; the text around it stays as it is.
+        {"-t\"[Lines]\"", "-t\"1 2\""},
+        {"-t\"[Inject]\"|-sc1 -dc\r\n", "-t\"HELLO /-i0 x\"|-sc1 -dc\r\n"},
+        {"[Nested]", "<1 2>"},
     };
     for (const auto& c : cases) {
         const TResolution resolution = Resolve(c.text, variables);

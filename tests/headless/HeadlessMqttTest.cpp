@@ -49,7 +49,7 @@ TEST_F(HeadlessMqttTest, TakesValuesAndLeavesItsLastWillWhenKilled) {
     const auto headless = Start();
     EXPECT_TRUE(StatusIs("online"));
     broker.Publish("site/a/sources/Counter/set", "42");
-    EXPECT_TRUE(clienttest::WaitUntil([&] { return display.Received(0).ends_with("-t\"42\r\n\"  \r\n"); }))
+    EXPECT_TRUE(clienttest::WaitUntil([&] { return display.Received(0).ends_with("-t\"42\"  \r\n"); }))
         << display.Received(0);
     const auto displays = broker.Subscribe("site/a/displays/Hall/state");
     EXPECT_TRUE(displays->WaitForOutput(R"(1 site/a/displays/Hall/state {"name":"Hall")", 5s))

@@ -1,10 +1,14 @@
+#include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "config/VDataSource.h"
 #include "config/VDisplay.h"
 #include "datasources/DisplayDataSourceType.h"
+#include "datasources/DisplayType.h"
 #include "platform/TextFile.h"
+#include "protocol/CommandLine.h"
 #include "rows/RowsFile.h"
 #include "simulator/SimImage.h"
+#include "simulator/SimLineReader.h"
 #include "simulator/SimServer.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
@@ -330,6 +334,17 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The address of the API that `headless`, started with "--api 127.0.0.1:0", says it listens on;
+// empty when it says nothing of the kind.
+std::string ApiUrl(ChildProcess& headless) {
+    if (!headless.WaitForOutput("API :API listening on 127.0.0.1:", 15s) ||
+        !headless.WaitForOutput("\n", 1s)) {
+        return {};
+    }
+    const std::size_t at = headless.Output().find("API listening on 127.0.0.1:") + 27;
+    return "http://127.0.0.1:" + std::to_string(std::stoi(headless.Output().substr(at)));
+}
+
 } // namespace
 
 // The HTTP API of the real program: a pushed value and a notification reach the virtual display,
@@ -348,10 +363,8 @@ TEST(HeadlessApiTest, TakesValuesAndNotificationsOverHttp) {
 
     ChildProcess headless(
         {VORLIX_HEADLESS_PROGRAM, "--api", "127.0.0.1:0", config.Path(), "--api-token-file", tokenFile});
-    ASSERT_TRUE(headless.WaitForOutput("API :API listening on 127.0.0.1:", 15s)) << headless.Output();
-    ASSERT_TRUE(headless.WaitForOutput("\n", 1s));
-    const std::size_t at = headless.Output().find("API listening on 127.0.0.1:") + 27;
-    const std::string url = "http://127.0.0.1:" + std::to_string(std::stoi(headless.Output().substr(at)));
+    const std::string url = ApiUrl(headless);
+    ASSERT_FALSE(url.empty()) << headless.Output();
     const std::vector<std::string> token = {"Authorization: Bearer e2e-token"};
     THttpClient client;
 
@@ -368,6 +381,48 @@ TEST(HeadlessApiTest, TakesValuesAndNotificationsOverHttp) {
     const auto displays = client.Send("GET", url + "/api/v1/displays", "", token);
     EXPECT_NE(displays.Body.find(R"("name":"Hall")"), std::string::npos) << displays.Body;
     EXPECT_NE(displays.Body.find(R"("connected":true)"), std::string::npos) << displays.Body;
+    headless.Signal(SIGTERM);
+    EXPECT_EQ(headless.WaitForExit(5s), 0) << headless.Output();
+}
+
+// A value of several lines goes into the command line as one text: its second line, which would
+// turn the brightness down to 0, reaches neither a display that keeps every byte nor vorlix-sim
+// as a command line of its own.
+TEST(HeadlessApiTest, AValueOfSeveralLinesAddsNoCommandLine) {
+    clienttest::TLoopbackDisplay recorder;
+    const std::unique_ptr<VirtualDisplay> sim = SimProgram();
+    ConfigurationDir config;
+    config.AddSource("Msg", DisplayDataSourceType_REST, 0, "");
+    config.AddDisplay("Hall", DisplayType_Vorlix3Ip, recorder.Address()).SetBrightness(100);
+    if (sim) {
+        config.AddDisplay("Sim", sim->DisplayType(), sim->Settings()).SetBrightness(100);
+    }
+    config.Write();
+    for (const char* display : {"Hall", "Sim"}) {
+        TRowSendCycle::TRows rows;
+        rows.push_back(std::make_unique<TConfigurationRow>("Msg", 2, 0, 0, 1, 60000));
+        rows.back()->TextIsParameter = true;
+        config.WriteRows(display, rows);
+    }
+    ChildProcess headless({VORLIX_HEADLESS_PROGRAM, "--api", "127.0.0.1:0", config.Path()});
+    const std::string url = ApiUrl(headless);
+    ASSERT_FALSE(url.empty()) << headless.Output();
+
+    THttpClient client;
+    ASSERT_EQ(client.Send("PUT", url + "/api/v1/sources/Msg", R"({"lines": ["HELLO", "-i0"]})").Status, 200);
+    const std::string row = "-sc0 -sg0,0,64,16 -f1 -cb0 -cf1 -sad0 -nss0 -t\"HELLO -i0\"  \r\n";
+    EXPECT_TRUE(clienttest::WaitUntil([&] { return recorder.Received(0).ends_with(row); }))
+        << recorder.Received(0);
+    TSimLineReader reader;
+    for (const std::string& line : reader.Feed(recorder.Received(0))) {
+        for (const TCommandToken& token : SplitCommandLine(line)) {
+            EXPECT_FALSE(token.Key == "i" && token.Value != "100") << line;
+        }
+    }
+    // Only the LEDs at full brightness are read back from its picture.
+    if (sim) {
+        EXPECT_TRUE(Shows(*sim, "HELLO -i0")) << headless.Output();
+    }
     headless.Signal(SIGTERM);
     EXPECT_EQ(headless.WaitForExit(5s), 0) << headless.Output();
 }

@@ -94,7 +94,7 @@ TEST_F(ApiServerTest, APushedValueReachesTheDisplayThatShowsIt) {
     ASSERT_EQ(reply.Status, 200) << reply.Body;
     EXPECT_EQ(Document(reply)["lines"], json::parse(R"(["42"])"));
     EXPECT_FALSE(Document(reply)["changed"].is_null());
-    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42\r\n"))) << hall.Received(0);
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42"))) << hall.Received(0);
 
     EXPECT_EQ(Send("PUT", "/api/v1/sources/Counter", R"({"lines": ["7", "8"]})").Status, 200);
     EXPECT_EQ(Document(Send("GET", "/api/v1/sources/Counter"))["lines"], json::parse(R"(["7", "8"])"));
@@ -105,7 +105,7 @@ TEST_F(ApiServerTest, AScrollingRowKeepsItsScrollWhenItsValueChanges) {
     ASSERT_TRUE(foyer.WaitReceived(0, Greeting + RowBytes("Visitors: ", 2)));
     ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
     ASSERT_EQ(Send("PUT", "/api/v1/sources/Counter", R"({"value": "42"})").Status, 200);
-    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42\r\n")));
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42")));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(foyer.Received(0), Greeting + RowBytes("Visitors: ", 2));
 }
@@ -142,6 +142,12 @@ TEST_F(ApiServerTest, RefusesWhatASourceCannotTake) {
         {"PUT", "/api/v1/sources/Counter", R"({"value": 42})", 400, "\"value\" must be a text"},
         {"PUT", "/api/v1/sources/Counter", R"({"value": "a", "lines": []})", 400, ""},
         {"PUT", "/api/v1/sources/Counter", R"({"value": "a|-dac"})", 400, ""},
+        // DEL and the C1 controls (NEL, CSI) as well as those below the blank.
+        {"PUT", "/api/v1/sources/Counter", R"({"lines": ["a\u007f"]})", 400,
+         "\"lines\" must not hold '|' or control characters"},
+        {"PUT", "/api/v1/sources/Counter", R"({"value": "a\u0085-dac"})", 400,
+         "\"value\" must not hold '|' or control characters"},
+        {"PUT", "/api/v1/sources/Counter", R"({"lines": ["\u009b0m", "\t"]})", 400, ""},
         {"PUT", "/api/v1/sources/Counter", R"({"lines": "a"})", 400, "\"lines\" must be a list of texts"},
         {"PUT", "/api/v1/sources/Counter", "{broken", 400, "The request is not a JSON object"},
         {"PUT", "/api/v1/sources/Counter", "[1]", 400, "The request is not a JSON object"},
@@ -208,6 +214,8 @@ TEST_F(ApiServerTest, NotificationsQueueUpToEightAndRefuseWhatCannotBeShown) {
         {"/api/v1/displays/Foyer/notify", R"({"text": "n", "scroll": 17})", 400},
         {"/api/v1/displays/Foyer/notify", R"({"text": "n", "colour": 1})", 400},
         {"/api/v1/displays/Foyer/notify", R"({"text": "line\r\n-dac"})", 400},
+        {"/api/v1/displays/Foyer/notify", R"({"text": "line\u0085-dac"})", 400},
+        {"/api/v1/displays/Foyer/notify", R"({"text": "\u007f"})", 400},
     };
     for (const TCase& test : cases) {
         EXPECT_EQ(Send("POST", test.Path, test.Body).Status, test.Status) << test.Path << " " << test.Body;

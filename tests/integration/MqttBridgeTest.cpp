@@ -51,9 +51,9 @@ protected:
 TEST_F(MqttBridgeTest, APublishedValueReachesTheDisplayAsBytes) {
     Start();
     broker.Publish("vorlix/sources/Counter/set", "42");
-    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42\r\n"))) << hall.Received(0);
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42"))) << hall.Received(0);
     broker.Publish("vorlix/sources/Counter/set", R"({"lines": ["7", "8"]})");
-    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42\r\n") + RowBytes("7\r\n8\r\n")))
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42") + RowBytes("7 8")))
         << hall.Received(0);
     broker.Publish("vorlix/sources/Menu/set", "Fish\nChips");
     EXPECT_TRUE(clienttest::WaitUntil(
@@ -96,7 +96,7 @@ TEST_F(MqttBridgeTest, RejectedMessagesAreLoggedOnceAndReported) {
 TEST_F(MqttBridgeTest, StatesAndPublicValuesAreRetainedAndFollowTheDisplay) {
     Start();
     broker.Publish("vorlix/sources/Counter/set", "5");
-    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("5\r\n")));
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("5")));
     const auto states = broker.Subscribe("vorlix/displays/Hall/state");
     EXPECT_TRUE(states->WaitForOutput(R"(1 vorlix/displays/Hall/state {"name":"Hall","kind":4)", 5s));
     EXPECT_TRUE(states->WaitForOutput(R"("connected":true)", 5s)) << states->Output();
@@ -111,7 +111,7 @@ TEST_F(MqttBridgeTest, StatesAndPublicValuesAreRetainedAndFollowTheDisplay) {
     hall.Drop(0);
     EXPECT_TRUE(states->WaitForOutput(R"("connected":false)", 10s)) << states->Output();
     EXPECT_TRUE(states->WaitForOutput(R"("connections":2})", 10s)) << states->Output();
-    EXPECT_TRUE(hall.WaitReceived(1, Greeting + RowBytes("5\r\n"))) << hall.Received(1);
+    EXPECT_TRUE(hall.WaitReceived(1, Greeting + RowBytes("5"))) << hall.Received(1);
     values->DrainOutput(300ms);
     EXPECT_EQ(values->Output().find("Secret"), std::string::npos) << values->Output();
     // "a/b" and "a+b" share a topic, which the first keeps.
@@ -148,7 +148,7 @@ TEST_F(MqttBridgeTest, ABrokerRestartIsSurvived) {
     EXPECT_TRUE(states->WaitForOutput(R"(1 vorlix/displays/Hall/state {"name":"Hall")", 5s))
         << states->Output();
     broker.Publish("vorlix/sources/Counter/set", "after");
-    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("after\r\n"))) << hall.Received(0);
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("after"))) << hall.Received(0);
 }
 
 } // namespace

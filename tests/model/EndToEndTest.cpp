@@ -59,7 +59,7 @@ TEST(EndToEnd, ConfigurationDirectoryToDisplayBytes) {
 
     cycle.SetPause(false);
     const std::string expected =
-        greeting + "-i70\r\n-sc0 -sg0,0,64,16 -f1 -cb0 -cf2 -sad2 -nss0 -t\"21\r\n\"  \r\n";
+        greeting + "-i70\r\n-sc0 -sg0,0,64,16 -f1 -cb0 -cf2 -sad2 -nss0 -t\"21\"  \r\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     // Ticks as the program does until the row is on the display (its 5 s have not run out).
     while (display.ReceiveAtLeast(expected.size(), std::chrono::milliseconds(100)).size() < expected.size() &&
