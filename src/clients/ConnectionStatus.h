@@ -23,8 +23,10 @@ const char* ConnectionStateName(TConnectionState state);
 struct TConnectionStatus {
     TConnectionState State = TConnectionState::Off;
     // Why the last attempt, send or connection failed, in the transport's words; empty when
-    // nothing failed since the last connection that lasted a second. It outlives a suspend and a
-    // settings change, and while a display keeps dropping at once it says why.
+    // nothing failed since the last connection that lasted a second (after a failed send on the
+    // same settings, one on which the display also answered its greeting). It outlives a suspend
+    // and a settings change, and while a display keeps dropping at once, or keeps a connection
+    // without reading, it says why.
     std::string LastError;
     // When the connection in use was made, on the program's clock; only while connected.
     std::optional<TDateTime> ConnectedSince;

@@ -77,6 +77,10 @@ bool TDisplayClientBase::SendConfigString(const std::string&) {
     return true;
 }
 
+std::optional<std::size_t> TDisplayClientBase::OversizedBytes(const std::string&) {
+    return std::nullopt;
+}
+
 bool TDisplayClientBase::SetDisplayConfig(const std::string& baseconfig) {
     std::lock_guard lock(FLock);
     FBaseConfiguration = baseconfig;
@@ -186,11 +190,11 @@ bool TDisplayClientBase::SendVariables(const TVariables&) {
     return true;
 }
 
-std::string TDisplayClientBase::ResolveVariables(const std::string& text) {
+std::string TDisplayClientBase::ResolveVariables(const std::string& text, std::size_t maxSize) {
     std::lock_guard lock(FLock);
-    return FResolver.Resolve(text, FVariables, [this](const std::string& reference) {
-        LogErrorFmt("Reference cycle in %s", reference);
-    });
+    return FResolver.Resolve(
+        text, FVariables,
+        [this](const std::string& reference) { LogErrorFmt("Reference cycle in %s", reference); }, maxSize);
 }
 
 void TDisplayClientBase::SubscribeVariable(const std::string& key) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
     std::string ResolvedConfigString(const std::string& configstring) {
         return ResolveVariables(configstring);
     }
+    // The bytes the string takes on the wire now, when they are more than the display's connection
+    // takes at once, so that SendConfigString can never send it; otherwise nothing.
+    virtual std::optional<std::size_t> OversizedBytes(const std::string& configstring);
     // New connection settings text; true when accepted.
     virtual bool SetDisplayConfig(const std::string& baseconfig);
     virtual void ThreadSuspend();
@@ -117,7 +121,8 @@ protected:
 
     // Replaces every reference, a name in square brackets, by its variable's value or by nothing
     // (see TVariableResolver); logs a reference cycle the first time it is met.
-    std::string ResolveVariables(const std::string& text);
+    std::string ResolveVariables(const std::string& text,
+                                 std::size_t maxSize = TVariableResolver::MaxResolvedSize);
     // Lists a variable the display follows, with an empty value.
     void SubscribeVariable(const std::string& key);
     std::size_t VariableCount() const;

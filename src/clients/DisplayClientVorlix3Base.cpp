@@ -2,6 +2,9 @@
 
 #include "platform/Encoding.h"
 #include "platform/SprintF.h"
+#include "protocol/ConfigString.h"
+
+#include <limits>
 
 namespace {
 
@@ -76,6 +79,13 @@ bool TDisplayClientVorlix3Base::SendVariables(const TVariables&) {
 
 TConnectionStatus TDisplayClientVorlix3Base::ConnectionStatus() const {
     return FLink.Status();
+}
+
+// Resolved without the usual end at 64 KiB, so that the size is the row's own.
+std::optional<std::size_t> TDisplayClientVorlix3Base::OversizedBytes(const std::string& configstring) {
+    const std::string resolved = ResolveVariables(configstring, std::numeric_limits<std::size_t>::max());
+    const std::size_t size = EncodePieces(SplitConfigString(resolved)).size();
+    return size > TDisplayLink::OutgoingLimit ? std::optional<std::size_t>(size) : std::nullopt;
 }
 
 bool TDisplayClientVorlix3Base::WriteToDisplay(const std::string& bytes) {

@@ -19,6 +19,7 @@ public:
     void ThreadSuspend() override;
     void ThreadStart() override;
     TConnectionStatus ConnectionStatus() const override;
+    std::optional<std::size_t> OversizedBytes(const std::string& configstring) override;
 
 protected:
     TDisplayClientVorlix3Base(const std::string& className, TDisplayType displayType, std::string name,
@@ -36,6 +37,8 @@ protected:
     virtual void OpenConnection(asio::io_context& io, const TLinkPost& post, TOpened done) = 0;
     // The bytes that clear the display and ask for its software version.
     virtual std::string Greeting() const = 0;
+    // The pieces of a pushed configuration string as bytes on the wire.
+    virtual std::string EncodePieces(const std::vector<std::string>& pieces) const = 0;
     // The area lines of automatic mode as bytes on the wire.
     virtual std::string EncodeAreaLines(const std::vector<std::string>& lines) const = 0;
     // Whether the settings name a display to connect to; without one no attempt is made.

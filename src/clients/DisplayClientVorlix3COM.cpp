@@ -53,19 +53,7 @@ bool TDisplayClientVorlix3COM::SendConfigString(const std::string& configstring)
         return false;
     }
     const std::vector<std::string> pieces = SplitConfigString(ResolveVariables(configstring));
-    std::string bytes;
-    bool dataWritten = false;
-    for (const auto& piece : pieces) {
-        const std::string line = Utf8ToWindows1252(piece);
-        if (!line.empty()) {
-            bytes += line + CarriageReturn;
-            dataWritten = true;
-        }
-        if (dataWritten) {
-            bytes += CarriageReturn;
-        }
-    }
-    const bool written = WriteToDisplay(bytes);
+    const bool written = WriteToDisplay(EncodePieces(pieces));
     if (written) {
         TraceSent(pieces);
     }
@@ -93,6 +81,22 @@ void TDisplayClientVorlix3COM::OpenConnection(asio::io_context& io, const TLinkP
 
 std::string TDisplayClientVorlix3COM::Greeting() const {
     return std::string("-dac -i100 -v") + CarriageReturn;
+}
+
+std::string TDisplayClientVorlix3COM::EncodePieces(const std::vector<std::string>& pieces) const {
+    std::string bytes;
+    bool dataWritten = false;
+    for (const auto& piece : pieces) {
+        const std::string line = Utf8ToWindows1252(piece);
+        if (!line.empty()) {
+            bytes += line + CarriageReturn;
+            dataWritten = true;
+        }
+        if (dataWritten) {
+            bytes += CarriageReturn;
+        }
+    }
+    return bytes;
 }
 
 std::string TDisplayClientVorlix3COM::EncodeAreaLines(const std::vector<std::string>& lines) const {

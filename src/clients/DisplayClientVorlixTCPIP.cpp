@@ -59,8 +59,7 @@ bool TDisplayClientVorlixTCPIP::SendConfigString(const std::string& configstring
         LogError("Client is not in pushmode");
         return false;
     }
-    const std::string bytes = EncodeLines(SplitConfigString(ResolveVariables(configstring)));
-    return WriteToDisplay(bytes);
+    return WriteToDisplay(EncodePieces(SplitConfigString(ResolveVariables(configstring))));
 }
 
 // Rejected settings leave the client without an address: it connects nowhere rather than to
@@ -105,6 +104,10 @@ std::string TDisplayClientVorlixTCPIP::Greeting() const {
     return EncodeLines({"-dac", "-v"});
 }
 
+std::string TDisplayClientVorlixTCPIP::EncodePieces(const std::vector<std::string>& pieces) const {
+    return EncodeLines(pieces);
+}
+
 std::string TDisplayClientVorlixTCPIP::EncodeAreaLines(const std::vector<std::string>& lines) const {
     return EncodeLines(lines);
 }
@@ -115,5 +118,10 @@ bool TDisplayClientVorlixTCPIP::HasTarget() const {
 }
 
 void TDisplayClientVorlixTCPIP::LogSendFailure(const std::string& error) {
-    LogErrorFmt("Client has error while sending:%s", error);
+    std::string host;
+    {
+        std::lock_guard lock(ClientLock());
+        host = FIP;
+    }
+    LogErrorFmt("Error while writing to socket %s for display %s:%s", host, Name(), error);
 }

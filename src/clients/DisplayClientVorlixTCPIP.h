@@ -27,6 +27,7 @@ public:
 protected:
     void OpenConnection(asio::io_context& io, const TLinkPost& post, TOpened done) override;
     std::string Greeting() const override;
+    std::string EncodePieces(const std::vector<std::string>& pieces) const override;
     std::string EncodeAreaLines(const std::vector<std::string>& lines) const override;
     bool HasTarget() const override;
     void LogSendFailure(const std::string& error) override;

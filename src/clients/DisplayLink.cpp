@@ -74,6 +74,7 @@ public:
     void SettingsChanged() {
         asio::post(FIo, [this] {
             FReopenQuietly = false;
+            FSendFailed = false;
             AttemptAtOnce();
         });
     }
@@ -254,7 +255,12 @@ private:
             if (!error && id == FConnectionId) {
                 FStable = true;
                 FLossLogged = false;
-                SetLastError({});
+                // A display that stopped reading still takes a connection and its first bytes:
+                // after a failed send only its answer to the greeting shows that it reads again.
+                if (!FSendFailed || !FVersion.empty()) {
+                    FSendFailed = false;
+                    SetLastError({});
+                }
                 if (FRetry.Succeeded()) {
                     H.Recovered();
                 }
@@ -367,6 +373,7 @@ private:
             Failed(failure);
             return;
         }
+        FSendFailed = true;
         SetLastError(failure);
         H.SendFailed(error);
         FRetry.Failed(failure);
@@ -434,6 +441,8 @@ private:
     bool FReopenQuietly = false;
     bool FStable = false;
     bool FLossLogged = false;
+    // A send failed, and no connection since has lasted a second with an answer to its greeting.
+    bool FSendFailed = false;
     bool FPublishPosted = false;
     std::string FLastError;
     TDateTime FConnectedAt = 0;

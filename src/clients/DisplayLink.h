@@ -17,7 +17,9 @@
 // the display keeps what it shows; a settings change, a failure or a loss greets it again.
 //
 // What it is doing is published as a TConnectionStatus once each event is handled, so the
-// moments inside one (closed, then waiting to retry) are never seen.
+// moments inside one (closed, then waiting to retry) are never seen. A display that stopped
+// reading still takes a connection, so after a failed send the error stays until a connection
+// has lasted a second and the display has answered its greeting.
 class TDisplayLink {
 public:
     static constexpr std::size_t OutgoingLimit = 64 * 1024;

@@ -16,16 +16,20 @@
 // text around it is left as it is. A value is resolved the same way before it
 // goes in, so values may hold references of their own. A reference met again inside its own
 // expansion is a cycle and is replaced by nothing; any number of distinct references is replaced.
-// The result ends at 64 KiB, and at most 16 MiB of values are read in all, so that values which
-// refer to each other many times cannot make a text huge or slow.
+// The result ends at `maxSize` (64 KiB unless the caller asks otherwise), and at most 16 MiB of
+// values are read in all, so that values which refer to each other many times cannot make a text
+// huge or slow.
 class TVariableResolver {
 public:
     using TVariables = std::map<std::string, std::string>;
     using TOnCycle = std::function<void(const std::string& reference)>;
 
+    static constexpr std::size_t MaxResolvedSize = 64 * 1024;
+
     // `onNewCycle` is told of a reference that closes a cycle the first time this resolver meets
     // it, so that a text sent again and again reports it once.
-    std::string Resolve(std::string_view text, const TVariables& variables, const TOnCycle& onNewCycle);
+    std::string Resolve(std::string_view text, const TVariables& variables, const TOnCycle& onNewCycle,
+                        std::size_t maxSize = MaxResolvedSize);
 
 private:
     std::set<std::string, std::less<>> FReportedCycles;

@@ -1,6 +1,7 @@
 #include "rows/RowSendCycle.h"
 
 #include "clients/DisplayClient.h"
+#include "clients/DisplayLink.h"
 #include "config/VDisplay.h"
 #include "platform/SprintF.h"
 
@@ -67,6 +68,7 @@ void TRowSendCycle::ShowNotification(std::int64_t now) {
 }
 
 void TRowSendCycle::EndNotification(std::int64_t now) {
+    FOversizedRows.erase(FNotifications.front().get());
     FNotifications.pop_front();
     if (!FNotifications.empty()) {
         ShowNotification(now);
@@ -159,8 +161,25 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     if (Send(*client, command, &row)) {
         ++FRowsSent;
         FLastSent = FClock.Now();
+        FOversizedRows.erase(&row);
     } else {
         ++FSendFailures;
+        ReportIfOversized(*client, command, row);
+    }
+}
+
+// A row that no connection can take fails at every showing; one line says so, until it fits again.
+void TRowSendCycle::ReportIfOversized(TDisplayClientBase& client, const std::string& command,
+                                      const TConfigurationRow& row) {
+    if (FOversizedRows.contains(&row)) {
+        return;
+    }
+    if (const auto size = client.OversizedBytes(command)) {
+        FOversizedRows.insert(&row);
+        Log(FormatLogText(
+            LogType_Error,
+            SprintF("Row of %d bytes not sent to display %s: a display takes at most %d bytes at once", *size,
+                    FName, TDisplayLink::OutgoingLimit)));
     }
 }
 
@@ -213,6 +232,7 @@ std::unique_ptr<TConfigurationRow> TRowSendCycle::DeleteRow(std::size_t index) {
     }
     std::unique_ptr<TConfigurationRow> row = std::move(FRows[index]);
     FRows.erase(FRows.begin() + static_cast<std::ptrdiff_t>(index));
+    FOversizedRows.erase(row.get());
     return row;
 }
 
@@ -228,6 +248,9 @@ bool TRowSendCycle::MoveRow(std::size_t index, int direction) {
 
 void TRowSendCycle::ReplaceRows(TRows rows) {
     std::lock_guard lock(FLock);
+    for (const auto& replaced : FRows) {
+        FOversizedRows.erase(replaced.get());
+    }
     FRows = std::move(rows);
 }
 

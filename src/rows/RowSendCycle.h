@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ private:
     const TConfigurationRow* ShowingRow() const;
     void SendRow(const TConfigurationRow& row, std::int64_t now);
     bool Send(TDisplayClientBase& client, const std::string& configString, const TConfigurationRow* row);
+    void ReportIfOversized(TDisplayClientBase& client, const std::string& command,
+                           const TConfigurationRow& row);
     bool ConnectedAnew(const TDisplayClientBase* client) const;
     void UpdateGauge(std::int64_t now);
     void Log(const std::string& message) const;
@@ -133,6 +136,8 @@ private:
     TDateTime FLastSent = 0;
     std::uint64_t FRowsSent = 0;
     std::uint64_t FSendFailures = 0;
+    // The rows and notifications reported as too large for the display, until one of them is sent.
+    std::set<const TConfigurationRow*> FOversizedRows;
 
     double FGaugeValue = 0;
     int FGaugeMaximum = 0;

@@ -339,37 +339,72 @@ private:
     std::vector<int> FAccepted;
 };
 
-// Pushes never wait for a display that stops reading: once its buffer is full they are refused,
-// the stalled write fails after 2 s without progress, and the next connection greets it again.
-TEST(DisplayClientVorlixTCPIP, ADisplayThatStopsReadingFailsItsSendOnceAndIsConnectedAnew) {
-    TStalledPeer peer;
-    TLogRecorder log;
-    const auto client = StartedClient(peer.Address(), log);
-    ASSERT_TRUE(WaitUntil([&] { return client->ConnectionCount() == 1; }));
+// The write that fails after 2 s without progress, named after the display.
+const std::string StallFailure = FormatLogText(
+    LogType_Error, "Error while writing to socket 127.0.0.1 for display Hall:No progress for 2 s");
+
+// Pushes `row` as fast as the client takes it until a write has stalled; answers how many it
+// refused meanwhile and the longest a push took.
+std::pair<std::size_t, std::chrono::steady_clock::duration>
+PushUntilStalled(TDisplayClientVorlixTCPIP& client, const TLogRecorder& log) {
     const std::string row = "-sc0 -t\"" + std::string(3000, 'x') + "\"";
-    const std::string failure =
-        FormatLogText(LogType_Error, "Client has error while sending:No progress for 2 s");
-    // Until the system's buffers and the client's are full, and then on until the write fails.
     auto slowest = std::chrono::steady_clock::duration::zero();
     std::size_t refused = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (log.Count(failure) == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (log.Count(StallFailure) == 0 && std::chrono::steady_clock::now() < deadline) {
         const auto start = std::chrono::steady_clock::now();
-        const bool taken = client->SendConfigString(row);
+        const bool taken = client.SendConfigString(row);
         slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
         if (!taken) {
             ++refused;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    ASSERT_EQ(log.Count(failure), 1u) << testing::PrintToString(log.Messages());
+    return {refused, slowest};
+}
+
+// Pushes never wait for a display that stops reading: once its buffer is full they are refused,
+// the stalled write fails after 2 s without progress, and the next connection greets it again.
+// That connection lasts, but the display does not answer the greeting: the error stays.
+TEST(DisplayClientVorlixTCPIP, ADisplayThatStopsReadingFailsItsSendOnceAndIsConnectedAnew) {
+    TStalledPeer peer;
+    TLogRecorder log;
+    const auto client = StartedClient(peer.Address(), log);
+    ASSERT_TRUE(WaitUntil([&] { return client->ConnectionCount() == 1; }));
+    // Until the system's buffers and the client's are full, and then on until the write fails.
+    const auto [refused, slowest] = PushUntilStalled(*client, log);
+    ASSERT_EQ(log.Count(StallFailure), 1u) << testing::PrintToString(log.Messages());
     EXPECT_GT(refused, 0u);
     EXPECT_LT(slowest, std::chrono::milliseconds(500));
     ASSERT_TRUE(WaitUntil([&] { return client->ConnectionCount() == 2; }));
     EXPECT_EQ(client->ConnectionStatus().LastError, "Sending failed: No progress for 2 s");
     EXPECT_EQ(peer.AcceptAndRead(2)[1], Greeting);
     EXPECT_TRUE(client->SendConfigString("B"));
-    EXPECT_EQ(log.Count(failure), 1u);
+    EXPECT_TRUE(log.WaitFor(FormatLogText(LogType_Info, "Connected to display Hall")));
+    EXPECT_EQ(client->ConnectionStatus().LastError, "Sending failed: No progress for 2 s");
+    EXPECT_EQ(log.Count(StallFailure), 1u);
+}
+
+// After a stalled send, a display that answers its greeting on a connection that lasts shows that
+// it reads again, and the error goes.
+TEST(DisplayClientVorlixTCPIP, AfterAStalledSendTheErrorGoesWhenTheDisplayAnswersAgain) {
+    TStalledPeer stalled;
+    TLoopbackDisplay display("VX 2.0");
+    std::atomic<int> attempts{0};
+    const TTcpConnectionFactory connect = TcpConnector();
+    TLogRecorder log;
+    const auto client =
+        StartedClient(stalled.Address(), log,
+                      [&](asio::io_context& io, const TLinkPost& post, const std::string& host,
+                          std::uint16_t port, TOpened done) {
+                          connect(io, post, host, attempts++ == 0 ? port : display.Port(), std::move(done));
+                      });
+    ASSERT_TRUE(WaitUntil([&] { return client->ConnectionCount() == 1; }));
+    PushUntilStalled(*client, log);
+    ASSERT_EQ(log.Count(StallFailure), 1u) << testing::PrintToString(log.Messages());
+    EXPECT_TRUE(display.WaitReceived(0, Greeting));
+    EXPECT_TRUE(log.WaitFor(FormatLogText(LogType_Info, "Connected to display Hall")));
+    EXPECT_TRUE(WaitUntil([&] { return client->ConnectionStatus().LastError.empty(); }));
 }
 
 // A peer that accepts and closes at once is tried at the back-off's pace, and the loss is logged

@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <pty.h>
@@ -434,4 +435,51 @@ TEST(HeadlessApiTest, RefusesToListenBeyondLoopbackWithoutAToken) {
     EXPECT_EQ(headless.WaitForExit(15s), 1);
     EXPECT_NE(headless.Output().find("The API listens on 0.0.0.0:0 only with a token"), std::string::npos)
         << headless.Output();
+}
+
+// A display that stops reading is named in the log, and while it keeps a connection without
+// answering its greeting the API says why it gets nothing; a row too large for any display is
+// logged once, however often its turn comes.
+TEST(HeadlessStallTest, TheLogAndTheApiSayWhyADisplayGetsNothing) {
+    clienttest::TLoopbackDisplay hall;
+    std::uint16_t stalledPort = 0;
+    const int stalledListener = ListenOnLoopback(stalledPort, 4, true);
+    ConfigurationDir config;
+    config.AddSource("Big", DisplayDataSourceType_Static, 0, std::string(70000, 'x'));
+    config.AddDisplay("Hall", DisplayType_Vorlix3Ip, hall.Address());
+    config.AddDisplay("Stalled", DisplayType_Vorlix3Ip, "127.0.0.1:" + std::to_string(stalledPort));
+    config.Write();
+    TRowSendCycle::TRows rows;
+    rows.push_back(TextRow("Big", 100));
+    rows.back()->TextIsParameter = true;
+    rows.push_back(TextRow("Hej", 100));
+    config.WriteRows("Hall", rows);
+    config.WriteRows("Stalled", TextRows({std::string(60000, 'x'), std::string(60000, 'y')}));
+    ChildProcess headless({VORLIX_HEADLESS_PROGRAM, "--api", "127.0.0.1:0", config.Path()});
+    const std::string url = ApiUrl(headless);
+    ASSERT_FALSE(url.empty()) << headless.Output();
+
+    ASSERT_TRUE(headless.WaitForOutput(
+        "Error while writing to socket 127.0.0.1 for display Stalled:No progress for 2 s", 20s))
+        << headless.Output();
+    // The next connection has lasted a second.
+    ASSERT_TRUE(headless.WaitForOutput("INFO: Connected to display Stalled", 10s)) << headless.Output();
+    THttpClient client;
+    const auto displays = nlohmann::json::parse(client.Send("GET", url + "/api/v1/displays").Body);
+    EXPECT_EQ(displays[1]["name"], "Stalled");
+    EXPECT_EQ(displays[1]["lastError"], "Sending failed: No progress for 2 s") << displays.dump();
+
+    const std::string tooLarge = "Hall : ERROR: Row of 70052 bytes not sent to display Hall: a display takes "
+                                 "at most 65536 bytes at once";
+    std::size_t reports = 0;
+    for (std::size_t at = headless.Output().find(tooLarge); at != std::string::npos;
+         at = headless.Output().find(tooLarge, at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 1u) << headless.Output();
+    EXPECT_NE(hall.Received(0).find("-t\"Hej\""), std::string::npos);
+    EXPECT_EQ(hall.Received(0).find("xxx"), std::string::npos);
+    headless.Signal(SIGTERM);
+    EXPECT_EQ(headless.WaitForExit(5s), 0) << headless.Output();
+    close(stalledListener);
 }

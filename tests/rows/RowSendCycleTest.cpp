@@ -1,11 +1,15 @@
 #include "rows/RowSendCycle.h"
 
 #include "clients/DisplayClient.h"
+#include "clients/DisplayClientVorlixTCPIP.h"
+#include "clients/LoopbackDisplay.h"
 #include "config/VDisplay.h"
+#include "datasources/DisplayBase.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -299,6 +303,73 @@ TEST_F(RowSendCycleTest, ADeletedRowCanBePutBackWhereItWas) {
         texts.push_back(row->Text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+} // namespace
+
+namespace {
+
+std::size_t Occurrences(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A row whose command line takes more than a display takes at once can never go out: one error
+// line says so, with the display's name and the row's size, and again only once the row has fit
+// in between.
+TEST(RowSendCycleOnTheWire, ARowTooLargeForTheDisplayIsReportedOnce) {
+    TestClock clock;
+    clienttest::TLoopbackDisplay display;
+    TDisplayClientVorlixTCPIP client(TDisplayBase("Hall", "", display.Address(), DisplayType_Vorlix3Ip),
+                                     false);
+    client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
+    client.ThreadStart();
+    ASSERT_TRUE(clienttest::WaitUntil([&] { return client.ConnectionCount() == 1; }));
+    TVDisplay record;
+    record.SetWidth(64);
+    std::vector<std::string> log;
+    TRowSendCycle cycle(
+        "Hall", [&] { return &record; }, [&] { return &client; }, clock);
+    cycle.SetOnLogMessage([&](const std::string&, const std::string& msg) { log.push_back(msg); });
+    cycle.AddRow(Row("Big", 100)).TextIsParameter = true;
+    cycle.AddRow(Row("Small", 100));
+    cycle.SetPause(false);
+    // Each row stands for two ticks.
+    const auto turns = [&](int count) {
+        for (int tick = 0; tick < 4 * count; ++tick) {
+            cycle.TimSenddataTimer();
+            clock.Advance(100);
+        }
+    };
+    const auto reports = [&] {
+        return std::ranges::count_if(
+            log, [](const std::string& msg) { return msg.find("Row of ") != std::string::npos; });
+    };
+
+    client.UpdateVariables(clienttest::TExactSource("Big", std::string(70000, 'x')));
+    turns(3);
+    EXPECT_TRUE(clienttest::WaitUntil([&] { return Occurrences(display.Received(0), Shown("Small")) == 3; }));
+    EXPECT_EQ(display.Received(0).find("xxx"), std::string::npos);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_NE(
+        std::ranges::find(log, FormatLogText(LogType_Error, "Row of 70052 bytes not sent to display Hall: "
+                                                            "a display takes at most 65536 bytes at once")),
+        log.end());
+
+    client.UpdateVariables(clienttest::TExactSource("Big", "fits"));
+    turns(1);
+    EXPECT_TRUE(
+        clienttest::WaitUntil([&] { return display.Received(0).find(Shown("fits")) != std::string::npos; }));
+    client.UpdateVariables(clienttest::TExactSource("Big", std::string(80000, 'y')));
+    turns(2);
+    ASSERT_EQ(reports(), 2);
+    const auto last = std::ranges::find_if(log.rbegin(), log.rend(), [](const std::string& msg) {
+        return msg.find("Row of ") != std::string::npos;
+    });
+    EXPECT_NE(last->find("Row of 80052 bytes not sent to display Hall"), std::string::npos) << *last;
 }
 
 } // namespace
