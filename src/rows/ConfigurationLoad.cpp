@@ -47,11 +47,11 @@ void CheckRecords(const TBaseObjectList<TRecord>& records, const std::string& fi
 }
 
 template <typename T>
-TBaseObjectList<T> ReadList(const std::filesystem::path& path, std::vector<TConfigurationProblem>& problems) {
+TBaseObjectList<T> ReadList(const std::filesystem::path& path, TLoadedConfiguration& loaded) {
     try {
-        return ReadListFile<T>(path);
+        return ReadListFile<T>(path, &loaded.Files);
     } catch (const std::exception& error) {
-        problems.push_back({path.string(), error.what()});
+        loaded.Problems.push_back({path.string(), error.what()});
         return TBaseObjectList<T>();
     }
 }
@@ -83,14 +83,14 @@ TLoadedConfiguration LoadConfiguration(const std::string& directory) {
     TLoadedConfiguration loaded;
     const std::string sourcesFile = DataSourcesFilePath(directory).string();
     const std::string displaysFile = DisplaysFilePath(directory).string();
-    loaded.Sources = ReadList<TVDataSource>(sourcesFile, loaded.Problems);
-    loaded.Displays = ReadList<TVDisplay>(displaysFile, loaded.Problems);
+    loaded.Sources = ReadList<TVDataSource>(sourcesFile, loaded);
+    loaded.Displays = ReadList<TVDisplay>(displaysFile, loaded);
     CheckRecords(loaded.Sources, sourcesFile, loaded.Problems);
     CheckRecords(loaded.Displays, displaysFile, loaded.Problems);
     for (const TVDisplay& display : loaded.Displays) {
         const std::filesystem::path rowsFile = RowsFilePath(directory, display.Name());
         try {
-            loaded.Rows[display.Name()] = ReadRowsFile(rowsFile);
+            loaded.Rows[display.Name()] = ReadRowsFile(rowsFile, &loaded.Files);
         } catch (const std::exception& error) {
             loaded.Problems.push_back({rowsFile.string(), error.what()});
         }
