@@ -1,7 +1,6 @@
 #include "rows/DisplaySession.h"
 
 #include "config/ConfigurationFiles.h"
-#include "platform/KnownFiles.h"
 #include "platform/VorlixError.h"
 #include "rows/RowsFile.h"
 #include "support/ConfigurationDir.h"
@@ -223,23 +222,40 @@ TEST_F(DisplaySessionTest, ARowsFileThatDidNotLoadIsNeverWritten) {
 // A renamed display's rows file goes, since its rows went to the new file; one that did not load,
 // or that changed on disk, is set aside instead.
 TEST_F(DisplaySessionTest, ARenamedDisplaysFileIsSetAsideWhenItHoldsWhatWasNotSaved) {
-    for (const bool loaded : {true, false}) {
+    struct TCase {
+        std::string Name;
+        // The rows file before the start, and after it.
+        std::string AtStart;
+        std::string Meanwhile;
+        bool SetAside;
+        std::size_t RowsAfter;
+    };
+    const ConfigurationDir rows;
+    rows.WriteRows("Hall", TextRows({"A"}));
+    const std::string one = rows.Dir().Read("Frame_Hall-definedrows.json");
+    const TCase cases[] = {
+        {"loaded", one, one, false, 1},
+        {"did not load", "[1,", "[1,", true, 0},
+        {"edited on disk", one, "edited by hand", true, 1},
+    };
+    for (const TCase& c : cases) {
         ConfigurationDir dir;
         dir.AddDisplay("Hall", DisplayType_Debug);
         dir.Write();
-        dir.WriteRows("Hall", TextRows({"A"}));
-        if (!loaded) {
-            dir.Dir().Write("Frame_Hall-definedrows.json", "[1,");
-        }
+        dir.Dir().Write("Frame_Hall-definedrows.json", c.AtStart);
         TDisplaySession renaming(dir.Path(), {}, clock);
         renaming.Start();
+        dir.Dir().Write("Frame_Hall-definedrows.json", c.Meanwhile);
         TConfigurationDraft draft = renaming.Draft();
         RenameDisplay(draft, 0, "Big Hall");
-        ASSERT_TRUE(renaming.Apply(std::move(draft)));
-        EXPECT_FALSE(fs::exists(dir.Dir() / "Frame_Hall-definedrows.json"));
-        EXPECT_EQ(fs::exists(dir.Dir() / "Frame_Hall-definedrows.json.removed"), !loaded);
-        EXPECT_EQ(dir.ReadRows("Big Hall").size(), loaded ? 1u : 0u);
-        EXPECT_EQ(renaming.RowsLoadError("Big Hall"), "");
+        ASSERT_TRUE(renaming.Apply(std::move(draft))) << c.Name;
+        EXPECT_FALSE(fs::exists(dir.Dir() / "Frame_Hall-definedrows.json")) << c.Name;
+        EXPECT_EQ(fs::exists(dir.Dir() / "Frame_Hall-definedrows.json.removed"), c.SetAside) << c.Name;
+        if (c.SetAside) {
+            EXPECT_EQ(dir.Dir().Read("Frame_Hall-definedrows.json.removed"), c.Meanwhile) << c.Name;
+        }
+        EXPECT_EQ(dir.ReadRows("Big Hall").size(), c.RowsAfter) << c.Name;
+        EXPECT_EQ(renaming.RowsLoadError("Big Hall"), "") << c.Name;
     }
 }
 
