@@ -1,6 +1,7 @@
 #include "config/ConfigurationFiles.h"
 
 #include "config/JsonText.h"
+#include "platform/Encoding.h"
 #include "platform/TextFile.h"
 
 #include <string>
@@ -21,12 +22,12 @@ std::filesystem::path DisplaysFilePath(std::string_view directory) {
     return ConfigurationFilePath(directory, DisplaysFileName);
 }
 
-nlohmann::ordered_json ReadListDocument(const std::filesystem::path& path) {
-    const std::string text = ReadTextFile(path);
-    if (text.empty() || text.starts_with("null")) {
-        return nullptr;
-    }
-    return ParseJsonText(text);
+nlohmann::ordered_json ListDocumentOf(const std::string& bytes) {
+    return ParseJsonText(DecodeText(bytes));
+}
+
+nlohmann::ordered_json ReadListDocument(const std::filesystem::path& path, TKnownFiles* files) {
+    return ListDocumentOf(files != nullptr ? files->Read(path) : ReadFileBytes(path));
 }
 
 void StageListDocument(TTextFileSet& files, const std::filesystem::path& path,

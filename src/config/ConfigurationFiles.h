@@ -2,6 +2,7 @@
 
 #include "config/BaseObjectList.h"
 #include "config/ListDocument.h"
+#include "platform/KnownFiles.h"
 #include "platform/TextFileSet.h"
 
 #include <nlohmann/json.hpp>
@@ -17,15 +18,20 @@ std::filesystem::path ConfigurationFilePath(std::string_view directory, std::str
 std::filesystem::path DataSourcesFilePath(std::string_view directory);
 std::filesystem::path DisplaysFilePath(std::string_view directory);
 
-// The list document a configuration file holds; JSON null when its text is empty or begins
-// with "null". Fails with "Cannot open file ..." or "The input value is not a valid Object".
-nlohmann::ordered_json ReadListDocument(const std::filesystem::path& path);
+// The list document that a configuration file's bytes hold; JSON null when their text is null with
+// white space around it. Any other text that is not JSON, an empty one included, fails with "The
+// input value is not a valid Object": a file caught half-written must not read as "no records".
+nlohmann::ordered_json ListDocumentOf(const std::string& bytes);
+// The list document a configuration file holds, remembered in `files` when given. Fails with
+// "Cannot open file ..." or as ListDocumentOf.
+nlohmann::ordered_json ReadListDocument(const std::filesystem::path& path, TKnownFiles* files = nullptr);
 // Stages the one-line text of `document` and CR LF as the file's new content.
 void StageListDocument(TTextFileSet& files, const std::filesystem::path& path,
                        const nlohmann::ordered_json& document);
 
-template <typename T> TBaseObjectList<T> ReadListFile(const std::filesystem::path& path) {
-    return ListFromJson<T>(ReadListDocument(path));
+template <typename T>
+TBaseObjectList<T> ReadListFile(const std::filesystem::path& path, TKnownFiles* files = nullptr) {
+    return ListFromJson<T>(ReadListDocument(path, files));
 }
 
 // Stages the list document of `list`'s records as the file's new content. The document is always

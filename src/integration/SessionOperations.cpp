@@ -4,6 +4,7 @@
 #include "integration/Metrics.h"
 #include "model/StaticDateChange.h"
 #include "platform/DateTimeText.h"
+#include "platform/KnownFiles.h"
 #include "platform/SprintF.h"
 #include "rows/DisplaySession.h"
 
@@ -64,6 +65,7 @@ json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
             {"currentRow", currentRow},
             {"lastSent", TimeOrNull(state.LastSent)},
             {"lastError", TextOrNull(status.LastError)},
+            {"rowsError", TextOrNull(session.RowsLoadError(record.Name()))},
             {"connections", client != nullptr ? client->ConnectionCount() : 0}};
 }
 
@@ -115,8 +117,17 @@ TOutcome TSessionOperations::SetSourceValue(const std::string& name, const std::
                                          "and static sources marked changeable do",
                                          name));
     }
+    // A value that could not be saved over edits made on disk is refused before it shows anywhere.
+    try {
+        FSession.CheckSourcesFileUnchanged();
+    } catch (const EFileChanged& changed) {
+        return TOutcome::Refusal(TOutcome::Refused, changed.what());
+    }
     SetStaticValue(FSession.Model(), name, JoinedLines(lines));
     if (!FSession.SaveAll()) {
+        if (FSession.LastSaveRefused()) {
+            return TOutcome::Refusal(TOutcome::Refused, FSession.LastSaveError());
+        }
         return TOutcome::Refusal(TOutcome::Failed,
                                  SprintF("The source \"%s\" has its new value, but the configuration "
                                          "could not be saved; the log says why",

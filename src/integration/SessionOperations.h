@@ -20,7 +20,9 @@ public:
     TOutcome Sources() const;
     TOutcome Source(const std::string& name) const;
     // A REST source takes the lines as its value at once; a static source that its record lets the
-    // operator change takes them as its configuration, which is saved. Any other source refuses.
+    // operator change takes them as its configuration, which is saved: refused, changing nothing,
+    // when the data-source file changed on disk since it was loaded or saved. Any other source
+    // refuses.
     TOutcome SetSourceValue(const std::string& name, const std::vector<std::string>& lines);
 
     // Every display, in record order.

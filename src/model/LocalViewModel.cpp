@@ -4,16 +4,31 @@
 #include "datasources/DisplayBase.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <variant>
 
 namespace {
 
 bool IsDirectory(const std::string& dir) {
     std::error_code ignored;
     return std::filesystem::is_directory(dir, ignored);
+}
+
+template <typename T> const T* FindRecord(const TBaseObjectList<T>& records, const std::string& name) {
+    const auto found = std::ranges::find_if(records, [&](const T& record) { return record.Name() == name; });
+    return found != records.end() ? &*found : nullptr;
+}
+
+// Two records of the same source: every field but the value it last produced is the same.
+bool SameSource(const TVDataSource& a, const TVDataSource& b) {
+    return std::ranges::all_of(TVDataSource::Fields(), [&](const TRecordField<TVDataSource>& field) {
+        return field.Key == "FValue" ||
+               std::visit([&](auto member) { return a.*member == b.*member; }, field.Member);
+    });
 }
 
 } // namespace
@@ -49,9 +64,7 @@ void TLocalViewModel::LoadDisplay(const TVDisplay& stored) {
 
 std::vector<TDisplayClientBase*> TLocalViewModel::ReplaceConfiguration(TBaseObjectList<TVDataSource> sources,
                                                                        TBaseObjectList<TVDisplay> displays) {
-    FLocalDatasourceCache.Clear();
-    FLocalParameters.Clear();
-    FLocalParameters.AddOrUpdateViewObjects(sources.ExtractAll());
+    ReplaceSources(std::move(sources));
     std::map<std::string, TDisplayBase> previousDescriptions;
     for (const TVDisplay& record : FLocalDisplays.Records()) {
         previousDescriptions.emplace(record.Name(), TDisplayBase(record));
@@ -80,6 +93,36 @@ std::vector<TDisplayClientBase*> TLocalViewModel::ReplaceConfiguration(TBaseObje
         }
     }
     return created;
+}
+
+// A source whose record is unchanged goes on as it is, with its value (a REST source's value
+// exists nowhere else); the others are built anew. Every record has its source at once, so that a
+// request that comes after the replacement finds each source it names.
+void TLocalViewModel::ReplaceSources(TBaseObjectList<TVDataSource> sources) {
+    std::map<std::string, std::string> keptValues;
+    for (const TVDataSource& record : sources) {
+        const TVDataSource* previous = FindRecord(FLocalParameters.Records(), record.Name());
+        if (previous != nullptr && SameSource(*previous, record) &&
+            FLocalDatasourceCache.Find(record.Name()) != nullptr) {
+            keptValues.emplace(record.Name(), previous->Value());
+        }
+    }
+    // What is not taken over from here goes when this ends.
+    TNamedCache<TDisplayDataSourceBase> previousSources = std::move(FLocalDatasourceCache);
+    FLocalDatasourceCache.Clear();
+    FLocalParameters.Clear();
+    FLocalParameters.AddOrUpdateViewObjects(sources.ExtractAll());
+    for (TVDataSource& record : FLocalParameters.Records()) {
+        if (FLocalDatasourceCache.Find(record.Name()) != nullptr) {
+            continue;
+        }
+        if (const auto kept = keptValues.find(record.Name()); kept != keptValues.end()) {
+            record.SetValue(kept->second);
+            FLocalDatasourceCache.Add(record.Name(), previousSources.Extract(record.Name()));
+        } else {
+            SourceFor(record);
+        }
+    }
 }
 
 void TLocalViewModel::SaveToDictionary(const std::string& dir) const {
@@ -127,6 +170,14 @@ void TLocalViewModel::CollectData() {
     for (const TDisplayDataSourceBase* source : changed) {
         if (FOnValueChanged) {
             FOnValueChanged(*source);
+        }
+    }
+}
+
+void TLocalViewModel::PublishValuesTo(TDisplayClientBase& client) const {
+    for (const TDisplayDataSourceBase* source : FLocalDatasourceCache.Items()) {
+        if (SourceStatus(source->Name()).Changed != 0) {
+            client.UpdateVariables(*source);
         }
     }
 }

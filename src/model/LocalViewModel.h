@@ -30,8 +30,9 @@ public:
     virtual void LoadFromDictionary(const std::string& dir);
     // Runs `sources` and `displays` from now on, in their order, as if loaded into a new model: a
     // display whose description is unchanged keeps its client and so its connection, the others
-    // get new, idle clients; clients of displays no longer listed stop. Every runtime source is
-    // built anew at the next collection pass. Answers the new clients.
+    // get new, idle clients; clients of displays no longer listed stop. A source whose record is
+    // unchanged but for its value keeps its runtime source and value; every other record gets a
+    // new runtime source at once. Answers the new clients.
     std::vector<TDisplayClientBase*> ReplaceConfiguration(TBaseObjectList<TVDataSource> sources,
                                                           TBaseObjectList<TVDisplay> displays);
     // Writes both configuration files into `dir` together; a missing directory writes nothing.
@@ -43,6 +44,10 @@ public:
     // raises OnValueChanged for each source whose value text differs from the one it last handed on.
     virtual void CollectData();
     virtual void RefreshData() {}
+    // Hands a client that joins after the passes began the value of every source that has
+    // published one, as the passes handed it to the others: a source that went on through a
+    // replacement may not publish again for long (a REST source only when it is set).
+    void PublishValuesTo(TDisplayClientBase& client) const;
     // Stores an edited data-source record (by name: copied into the stored one, or appended) and
     // reconfigures its runtime source.
     virtual void PushSourceChange(const TVDataSource& record);
@@ -64,6 +69,7 @@ public:
 
 private:
     TDisplayDataSourceBase* SourceFor(const TVDataSource& record);
+    void ReplaceSources(TBaseObjectList<TVDataSource> sources);
     void AttachLog(TDisplayDataSourceBase& source);
     // Records the value just handed to the clients; true when it differs from the previous one.
     bool NoteValue(const TDisplayDataSourceBase& source);

@@ -2,6 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
+#include "platform/KnownFiles.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 
@@ -179,10 +180,13 @@ TTextFileSet::~TTextFileSet() {
 }
 
 void TTextFileSet::Stage(const fs::path& path, const std::string& bytes) {
+    if (FKnown != nullptr && FKnown->Held(path, bytes)) {
+        return;
+    }
     const fs::path target = LinkTarget(path);
     RefuseDirectory(target);
     auto [temporary, file] = CreateTemporaryBeside(target);
-    FStaged.push_back({target, temporary});
+    FStaged.push_back({path, target, temporary, FKnown != nullptr ? bytes : std::string(), false});
     try {
         WriteAll(file, bytes);
         KeepPermissions(file, target);
@@ -201,17 +205,38 @@ void TTextFileSet::StageText(const fs::path& path, const std::string& utf8) {
     Stage(path, EncodeText(utf8));
 }
 
+void TTextFileSet::CheckUnchanged() {
+    for (TStagedFile& file : FStaged) {
+        const std::optional<std::string> current = CurrentContent(file.Path);
+        file.Unneeded = current == file.Bytes;
+        if (!file.Unneeded && !FKnown->Held(file.Path, current)) {
+            throw EFileChanged(file.Path);
+        }
+    }
+}
+
 void TTextFileSet::Commit() {
+    if (FKnown != nullptr) {
+        CheckUnchanged();
+    }
     std::set<fs::path> directories;
     while (!FStaged.empty()) {
-        const TStagedFile& file = FStaged.front();
-        std::error_code error;
-        fs::rename(file.Temporary, file.Target, error);
-        if (error) {
-            FailToWrite(file.Target, error.value());
+        TStagedFile& file = FStaged.front();
+        if (file.Unneeded) {
+            std::error_code ignored;
+            fs::remove(file.Temporary, ignored);
+        } else {
+            std::error_code error;
+            fs::rename(file.Temporary, file.Target, error);
+            if (error) {
+                FailToWrite(file.Target, error.value());
+            }
+            directories.insert(DirectoryOf(file.Target));
+            RemoveLeftoversOf(file.Target);
         }
-        directories.insert(DirectoryOf(file.Target));
-        RemoveLeftoversOf(file.Target);
+        if (FKnown != nullptr) {
+            FKnown->Remember(file.Path, std::move(file.Bytes));
+        }
         FStaged.erase(FStaged.begin());
     }
     std::ranges::for_each(directories, SyncDirectory);

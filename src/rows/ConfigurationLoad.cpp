@@ -62,11 +62,11 @@ void CheckNames(const TBaseObjectList<TRecord>& records, const std::string& file
 }
 
 template <typename T>
-TBaseObjectList<T> ReadList(const std::filesystem::path& path, std::vector<TConfigurationProblem>& problems) {
+TBaseObjectList<T> ReadList(const std::filesystem::path& path, TLoadedConfiguration& loaded) {
     try {
-        return ReadListFile<T>(path);
+        return ReadListFile<T>(path, &loaded.Files);
     } catch (const std::exception& error) {
-        problems.push_back({path.string(), error.what()});
+        loaded.Problems.push_back({path.string(), error.what()});
         return TBaseObjectList<T>();
     }
 }
@@ -98,8 +98,8 @@ TLoadedConfiguration LoadConfiguration(const std::string& directory) {
     TLoadedConfiguration loaded;
     const std::string sourcesFile = DataSourcesFilePath(directory).string();
     const std::string displaysFile = DisplaysFilePath(directory).string();
-    loaded.Sources = ReadList<TVDataSource>(sourcesFile, loaded.Problems);
-    loaded.Displays = ReadList<TVDisplay>(displaysFile, loaded.Problems);
+    loaded.Sources = ReadList<TVDataSource>(sourcesFile, loaded);
+    loaded.Displays = ReadList<TVDisplay>(displaysFile, loaded);
     CheckNames(loaded.Sources, sourcesFile, "source", loaded.Problems);
     CheckRecords(loaded.Sources, sourcesFile, loaded.Problems);
     CheckNames(loaded.Displays, displaysFile, "display", loaded.Problems);
@@ -107,7 +107,7 @@ TLoadedConfiguration LoadConfiguration(const std::string& directory) {
     for (const TVDisplay& display : loaded.Displays) {
         const std::filesystem::path rowsFile = RowsFilePath(directory, display.Name());
         try {
-            loaded.Rows[display.Name()] = ReadRowsFile(rowsFile);
+            loaded.Rows[display.Name()] = ReadRowsFile(rowsFile, &loaded.Files);
         } catch (const std::exception& error) {
             loaded.Problems.push_back({rowsFile.string(), error.what()});
         }

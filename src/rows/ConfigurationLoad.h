@@ -4,6 +4,7 @@
 #include "config/VDataSource.h"
 #include "config/VDisplay.h"
 #include "log/DLogObject.h"
+#include "platform/KnownFiles.h"
 #include "rows/RowSendCycle.h"
 
 #include <map>
@@ -27,6 +28,8 @@ struct TLoadedConfiguration {
     std::map<std::string, TRowSendCycle::TRows> Rows;
     // Empty when the directory loads as it is.
     std::vector<TConfigurationProblem> Problems;
+    // What each file held as it was read.
+    TKnownFiles Files;
 };
 
 // What a data source or display client says of its record while it is built, idle: its errors

@@ -3,6 +3,7 @@
 #include "config/ConfigurationFiles.h"
 #include "platform/SprintF.h"
 #include "platform/TextFileSet.h"
+#include "platform/VorlixError.h"
 #include "rows/ConfigurationLoad.h"
 #include "rows/RowsFile.h"
 
@@ -13,7 +14,25 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr auto TickInterval = std::chrono::milliseconds(100);
+
+// The records of a list file, remembered in `files`. A file that cannot be read says so itself; one
+// that holds no list document fails with "<file>: <reason>", as a reload reports it.
+template <typename T> TBaseObjectList<T> ReadStartFile(const fs::path& path, TKnownFiles& files) {
+    const std::string bytes = files.Read(path);
+    try {
+        return ListFromJson<T>(ListDocumentOf(bytes));
+    } catch (const EVorlixError& error) {
+        throw EVorlixError(SprintF("%s: %s", path.string(), error.what()));
+    }
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
 
 } // namespace
 
@@ -35,7 +54,10 @@ void TDisplaySession::Start() {
             cycle->ShowChangedValue(source.Name());
         }
     });
-    FModel.LoadFromDictionary(FDirectory);
+    TBaseObjectList<TVDataSource> sources =
+        ReadStartFile<TVDataSource>(DataSourcesFilePath(FDirectory), FFiles);
+    TBaseObjectList<TVDisplay> displays = ReadStartFile<TVDisplay>(DisplaysFilePath(FDirectory), FFiles);
+    FModel.ReplaceConfiguration(std::move(sources), std::move(displays));
     if (FWork.StopRequested()) {
         return;
     }
@@ -98,6 +120,8 @@ bool TDisplaySession::Reload() {
         return false;
     }
     Replace(std::move(loaded.Sources), std::move(loaded.Displays), loaded.Rows);
+    FFiles = std::move(loaded.Files);
+    FRowsNotLoaded.clear();
     Log("Main", SprintF("Reloaded configuration from \"%s\"", FDirectory));
     return true;
 }
@@ -119,19 +143,19 @@ TConfigurationDraft TDisplaySession::Draft() const {
 
 bool TDisplaySession::Apply(TConfigurationDraft draft) {
     try {
-        TTextFileSet files;
+        TTextFileSet files(FFiles);
         StageListFile(files, DataSourcesFilePath(FDirectory), draft.Sources);
         StageListFile(files, DisplaysFilePath(FDirectory), draft.Displays);
         for (const TVDisplay& display : draft.Displays) {
-            StageRowsFile(files, RowsFilePath(FDirectory, display.Name()), draft.Rows[display.Name()]);
+            if (WritesRowsOf(display.Name())) {
+                StageRowsFile(files, RowsFilePath(FDirectory, display.Name()), draft.Rows[display.Name()]);
+            }
         }
         files.Commit();
     } catch (const std::exception& error) {
-        FLastSaveError = error.what();
-        Log("Main", std::string("Error while saving current model:") + error.what());
-        return false;
+        return SaveFailed(error);
     }
-    FLastSaveError.clear();
+    FLastSave = {};
     RetireRowsFiles(draft);
     Replace(std::move(draft.Sources), std::move(draft.Displays), draft.Rows);
     Log("Main", SprintF("Saved data to directory \"%s\"", FDirectory));
@@ -141,22 +165,26 @@ bool TDisplaySession::Apply(TConfigurationDraft draft) {
 }
 
 // Only files of displays that the draft no longer has: a name taken up again keeps its new file.
+// A renamed display's rows went to its new file, so its old file goes, unless it holds what never
+// reached the new one (rows that did not load, or edits made on disk): that is set aside.
 void TDisplaySession::RetireRowsFiles(const TConfigurationDraft& draft) {
     for (const TVDisplay& display : FModel.DisplayRecords()) {
         const std::string& name = display.Name();
         if (RecordPlace(draft.Displays, name)) {
             continue;
         }
-        const std::filesystem::path file = RowsFilePath(FDirectory, name);
+        const fs::path file = RowsFilePath(FDirectory, name);
         std::error_code error;
-        if (draft.RenamedDisplays.contains(name)) {
-            std::filesystem::remove(file, error);
-        } else if (std::filesystem::exists(file, error)) {
-            std::filesystem::rename(file, SetAsidePath(file), error);
+        if (draft.RenamedDisplays.contains(name) && WritesRowsOf(name) && FFiles.Unchanged(file)) {
+            fs::remove(file, error);
+        } else if (fs::exists(file, error)) {
+            fs::rename(file, SetAsidePath(file), error);
         }
         if (error) {
             Log("Main", FormatLogText(LogType_Warning, SprintF("%s: %s", file.string(), error.message())));
         }
+        FFiles.Remember(file, std::nullopt);
+        FRowsNotLoaded.erase(name);
     }
 }
 
@@ -167,6 +195,7 @@ void TDisplaySession::FollowClients(const std::vector<TDisplayClientBase*>& crea
         const bool isNew = std::ranges::find(created, client) != created.end();
         if (isNew) {
             PrepareClient(*client);
+            FModel.PublishValuesTo(*client);
             if (FConnected) {
                 client->ThreadStart();
             }
@@ -182,13 +211,32 @@ void TDisplaySession::FollowClients(const std::vector<TDisplayClientBase*>& crea
     FCycles = std::move(cycles);
 }
 
+// A rows file that is not there yet is written by the next save; one that is there but does not
+// load is kept as it is, for the operator to mend.
 void TDisplaySession::LoadRows(TRowSendCycle& cycle) {
+    const fs::path file = RowsFilePath(FDirectory, cycle.Name());
     try {
-        cycle.ReplaceRows(ReadRowsFile(RowsFilePath(FDirectory, cycle.Name())));
+        cycle.ReplaceRows(ReadRowsFile(file, &FFiles));
         cycle.RefreshGaugeScale();
     } catch (const std::exception& error) {
         Log(cycle.Name(), error.what());
+        if (Exists(file)) {
+            FRowsNotLoaded[cycle.Name()] = error.what();
+        }
     }
+}
+
+bool TDisplaySession::WritesRowsOf(const std::string& displayName) const {
+    return !FRowsNotLoaded.contains(displayName);
+}
+
+std::string TDisplaySession::RowsLoadError(const std::string& displayName) const {
+    const auto found = FRowsNotLoaded.find(displayName);
+    return found != FRowsNotLoaded.end() ? found->second : std::string();
+}
+
+void TDisplaySession::CheckSourcesFileUnchanged() const {
+    FFiles.CheckUnchanged(DataSourcesFilePath(FDirectory));
 }
 
 void TDisplaySession::CollectTick() {
@@ -260,20 +308,26 @@ void TDisplaySession::SetPaused(bool paused) {
 bool TDisplaySession::SaveAll() {
     try {
         // One set, so that a file that cannot be written leaves every file as it was.
-        TTextFileSet files;
+        TTextFileSet files(FFiles);
         FModel.SaveToDictionary(FDirectory, files);
         for (const auto& cycle : FCycles) {
-            StageRowsFile(files, RowsFilePath(FDirectory, cycle->Name()), cycle->Rows());
+            if (WritesRowsOf(cycle->Name())) {
+                StageRowsFile(files, RowsFilePath(FDirectory, cycle->Name()), cycle->Rows());
+            }
         }
         files.Commit();
-        Log("Main", SprintF("Saved data to directory \"%s\"", FDirectory));
-        FLastSaveError.clear();
-        return true;
     } catch (const std::exception& error) {
-        FLastSaveError = error.what();
-        Log("Main", std::string("Error while saving current model:") + error.what());
-        return false;
+        return SaveFailed(error);
     }
+    Log("Main", SprintF("Saved data to directory \"%s\"", FDirectory));
+    FLastSave = {};
+    return true;
+}
+
+bool TDisplaySession::SaveFailed(const std::exception& error) {
+    FLastSave = {error.what(), dynamic_cast<const EFileChanged*>(&error) != nullptr};
+    Log("Main", std::string("Error while saving current model:") + error.what());
+    return false;
 }
 
 TRowSendCycle* TDisplaySession::Cycle(const std::string& displayName) const {

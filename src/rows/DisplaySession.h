@@ -3,6 +3,7 @@
 #include "log/DLogObject.h"
 #include "model/LocalViewModel.h"
 #include "platform/Clock.h"
+#include "platform/KnownFiles.h"
 #include "rows/ConfigurationEdits.h"
 #include "rows/RowSendCycle.h"
 #include "rows/WorkQueue.h"
@@ -18,15 +19,21 @@
 // client. Holds the start-up sequence, the collection tick, connecting, pausing and saving that
 // every way of running the program shares; the driver calls CollectTick and SendTick every 100 ms
 // and, in between, runs what other threads post to its work queue.
+//
+// Every save (SaveAll, Apply) writes only files whose content changes, and is refused as a whole,
+// writing nothing, when a file it would replace changed on disk since the session loaded or saved
+// it: edits the operator has not reloaded yet are never lost. A rows file that is there but did not
+// load is never written; its display runs without rows until a reload reads the file.
 class TDisplaySession {
 public:
     // `log` receives every log line, possibly from the clients' worker threads.
     TDisplaySession(std::string directory, TDLogMessage log, const TClock& clock = Clock());
     ~TDisplaySession();
 
-    // Loads the configuration (a faulty file throws, and the session stays without cycles), puts
-    // every client in push mode and, if the session is connected, starts it, runs the first
-    // collection pass and builds one paused send cycle per client with the rows of its rows file.
+    // Loads the configuration (a faulty file throws, naming the file, and the session stays
+    // without cycles), puts every client in push mode and, if the session is connected, starts
+    // it, runs the first collection pass and builds one paused send cycle per client with the rows
+    // of its rows file.
     // A stop requested meanwhile ends it after the step under way.
     void Start();
 
@@ -41,7 +48,8 @@ public:
     // Writes `draft` into the directory (every file together: a failure changes none of them and
     // leaves everything running as it was) and runs it in place of the current configuration, as
     // Reload does. The rows file of a display renamed goes, that of a display removed is set
-    // aside. Logs the outcome; false, with LastSaveError, when the files could not be written.
+    // aside, as is that of a display renamed whose rows did not load or whose file changed on
+    // disk. Logs the outcome; false, with LastSaveError, when the files could not be written.
     bool Apply(TConfigurationDraft draft);
 
     // One collection pass; a failure is logged, never thrown. A changed value is sent at once to
@@ -65,8 +73,16 @@ public:
     // Writes both configuration files and every rows file together (a failure changes none of
     // them); logs the outcome.
     bool SaveAll();
-    // Why the last SaveAll failed; empty after one that succeeded.
-    const std::string& LastSaveError() const { return FLastSaveError; }
+    // Why the last save (SaveAll, Apply) failed; empty after one that succeeded.
+    const std::string& LastSaveError() const { return FLastSave.Error; }
+    // The last save was refused because a file changed on disk (see EFileChanged).
+    bool LastSaveRefused() const { return FLastSave.Refused; }
+    // Fails with EFileChanged when the data-source file changed on disk since it was loaded or
+    // saved, so that a change to be saved there can be refused before it is made.
+    void CheckSourcesFileUnchanged() const;
+    // Why the rows file of the display did not load, when it is there but could not be read as
+    // rows; empty otherwise.
+    std::string RowsLoadError(const std::string& displayName) const;
 
     // The one way in for other threads: what they post runs on the driver's thread.
     TWorkQueue& Work() { return FWork; }
@@ -81,6 +97,10 @@ public:
 
 private:
     void LoadRows(TRowSendCycle& cycle);
+    // Whether a save writes the rows file of the display: not when it is there and did not load.
+    bool WritesRowsOf(const std::string& displayName) const;
+    // Notes why a save failed, logs it, and answers false.
+    bool SaveFailed(const std::exception& error);
     // Runs the records and rows given in place of the current ones.
     void Replace(TBaseObjectList<TVDataSource> sources, TBaseObjectList<TVDisplay> displays,
                  std::map<std::string, TRowSendCycle::TRows>& rows);
@@ -100,7 +120,16 @@ private:
     TLocalViewModel FModel;
     std::vector<std::unique_ptr<TRowSendCycle>> FCycles;
     std::chrono::nanoseconds FLastPassDuration{0};
-    std::string FLastSaveError;
+    struct TSaveFailure {
+        std::string Error;
+        bool Refused = false;
+    };
+    // Of the last save; empty after one that succeeded.
+    TSaveFailure FLastSave;
+    // What each configuration file held when it was last loaded or saved.
+    TKnownFiles FFiles;
+    // By display name: why its rows file, which is there, did not load.
+    std::map<std::string, std::string> FRowsNotLoaded;
     // What SetConnected and SetPaused last asked for, for displays that a reload adds.
     bool FConnected = false;
     bool FPaused = true;

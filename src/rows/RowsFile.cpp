@@ -16,9 +16,9 @@ std::filesystem::path RowsFilePath(std::string_view directory, std::string_view 
     return ConfigurationFilePath(directory, FrameName(displayName) + "-definedrows.json");
 }
 
-TRowSendCycle::TRows ReadRowsFile(const std::filesystem::path& path) {
+TRowSendCycle::TRows ReadRowsFile(const std::filesystem::path& path, TKnownFiles* files) {
     try {
-        return ReadListFile<TConfigurationRow>(path).ExtractAll();
+        return ReadListFile<TConfigurationRow>(path, files).ExtractAll();
     } catch (const std::exception& error) {
         throw EVorlixError(SprintF("Error while reading configurationrows from file \"%s\": %s",
                                    path.string(), error.what()));

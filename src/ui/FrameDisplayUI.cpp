@@ -72,6 +72,7 @@ TFrameDisplay::TFrameDisplay(TRowSendCycle& cycle, TLocalViewModel& model, QWidg
     layout->setSpacing(0);
     layout->addWidget(BuildSettings());
     layout->addWidget(BuildEditor());
+    layout->addWidget(BuildRowsNotLoaded());
     layout->addWidget(BuildRowTable(), 1);
     FillChoices();
     CloseEditor();
@@ -225,6 +226,18 @@ QWidget* TFrameDisplay::BuildEditor() {
     return PanEditRow;
 }
 
+QLabel* TFrameDisplay::BuildRowsNotLoaded() {
+    LblRowsNotLoaded = Named(new QLabel(this), "LblRowsNotLoaded",
+                             QStringLiteral("Radfilen lämnas som den är tills den går att läsa in"));
+    LblRowsNotLoaded->setTextFormat(Qt::PlainText);
+    LblRowsNotLoaded->setWordWrap(true);
+    LblRowsNotLoaded->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblRowsNotLoaded->setContentsMargins(8, 4, 8, 4);
+    LblRowsNotLoaded->setStyleSheet(QStringLiteral("color: rgb(217, 32, 50);"));
+    LblRowsNotLoaded->hide();
+    return LblRowsNotLoaded;
+}
+
 QWidget* TFrameDisplay::BuildRowTable() {
     FTableModel = new TRowTableModel(FCycle, this);
     FTableModel->SetDatasourceQuery(
@@ -323,6 +336,15 @@ QString TFrameDisplay::StatusText() const {
         text += QStringLiteral(" · Fel: %1").arg(QString::fromStdString(error));
     }
     return text;
+}
+
+void TFrameDisplay::ShowRowsNotLoaded(const std::string& reason) {
+    LblRowsNotLoaded->setText(
+        QStringLiteral("Raderna kunde inte läsas in. Filen skrivs inte över; rätta den och starta om "
+                       "programmet. %1")
+            .arg(QString::fromStdString(reason)));
+    LblRowsNotLoaded->setVisible(!reason.empty());
+    FTable->setEnabled(reason.empty());
 }
 
 // "+": a row already open in the editor is left unsaved.

@@ -57,10 +57,15 @@ public:
     TDisplayState State() const;
     std::string LastError() const;
 
+    // Says why the display's rows file did not load (empty: it loaded). Such a page has no rows and
+    // takes none, since no save writes over that file until it loads.
+    void ShowRowsNotLoaded(const std::string& reason);
+
 private:
     QWidget* BuildSettings();
     QWidget* BuildEditor();
     QWidget* BuildRowTable();
+    QLabel* BuildRowsNotLoaded();
     void FillChoices();
 
     void CmdAddRowClick();
@@ -123,6 +128,7 @@ private:
     QPushButton* BtnReset;
     TLedDisplayView* FPreview;
 
+    QLabel* LblRowsNotLoaded;
     TRowTableModel* FTableModel;
     TRowTable* FTable;
 };

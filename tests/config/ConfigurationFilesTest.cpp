@@ -172,8 +172,9 @@ TEST_P(ConfigurationFileReadTest, ReadsTheRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigurationFileReadTest,
     testing::Values(TReadCase{"written by the system", TwoDisplaysFile, 2},
-                    TReadCase{"null and a line break", "null\r\n", 0}, TReadCase{"zero length", "", 0},
-                    TReadCase{"text beginning with null", "null and whatever follows", 0},
+                    TReadCase{"null and a line break", "null\r\n", 0},
+                    TReadCase{"null with white space around it", " \r\n\tnull \n\n", 0},
+                    TReadCase{"null after a byte-order mark", "\xEF\xBB\xBFnull\r\n", 0},
                     TReadCase{"without the final line break",
                               TwoDisplaysFile.substr(0, TwoDisplaysFile.size() - 2), 2},
                     TReadCase{"indented, CR LF", Indented("\r\n"), 2},
@@ -197,9 +198,14 @@ TEST(ConfigurationFilesTest, ReadFailuresNameTheirCause) {
     EXPECT_THAT([&] { ReadListFile<TVDataSource>(missing); },
                 ThrowsMessage<EVorlixError>(
                     StrEq("Cannot open file \"" + missing.string() + "\". No such file or directory")));
-    const auto lineBreakOnly = dir.Write("line-break.json", "\r\n");
-    EXPECT_THAT([&] { ReadListFile<TVDataSource>(lineBreakOnly); },
-                ThrowsMessage<EVorlixError>(StrEq("The input value is not a valid Object")));
+    // A file caught half-written, or emptied by an editor, is no list without records.
+    for (const std::string bytes :
+         {"\r\n", "", "\xEF\xBB\xBF", "null{{{{garbage", "null and whatever follows"}) {
+        const auto notAList = dir.Write("not-a-list.json", bytes);
+        EXPECT_THAT([&] { ReadListFile<TVDataSource>(notAList); },
+                    ThrowsMessage<EVorlixError>(StrEq("The input value is not a valid Object")))
+            << bytes;
+    }
     const auto truncated = dir.Write("truncated.json", TwoDisplaysFile.substr(0, 100));
     EXPECT_THAT([&] { ReadListFile<TVDisplay>(truncated); },
                 ThrowsMessage<EVorlixError>(StrEq("The input value is not a valid Object")));

@@ -85,6 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"BrokenDisplaysFile",
                   [](ConfigurationDir& config) { config.Dir().Write("local-displays.json", "{broken"); },
                   {"DIR/local-displays.json: The input value is not a valid Object"}},
+        // Only null means "none": an emptied file, or one caught half-written, is no empty list.
+        CheckCase{"EmptyDisplaysFile",
+                  [](ConfigurationDir& config) { config.Dir().Write("local-displays.json", ""); },
+                  {"DIR/local-displays.json: The input value is not a valid Object"}},
+        CheckCase{
+            "SourcesFileOfAByteOrderMark",
+            [](ConfigurationDir& config) { config.Dir().Write("local-datasources.json", "\xEF\xBB\xBF"); },
+            {"DIR/local-datasources.json: The input value is not a valid Object"}},
+        CheckCase{
+            "DisplaysFileOfNullAndGarbage",
+            [](ConfigurationDir& config) { config.Dir().Write("local-displays.json", "null{{{{garbage"); },
+            {"DIR/local-displays.json: The input value is not a valid Object"}},
         CheckCase{
             "NoRowsFile",
             [](ConfigurationDir& config) {

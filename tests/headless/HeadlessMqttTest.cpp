@@ -60,6 +60,26 @@ TEST_F(HeadlessMqttTest, TakesValuesAndLeavesItsLastWillWhenKilled) {
     EXPECT_TRUE(StatusIs("offline"));
 }
 
+// A value for a changeable static source that would be saved over edits made on disk is rejected on
+// the errors topic, and the file stays as the operator left it.
+TEST_F(HeadlessMqttTest, AValueThatWouldOverwriteEditsOnDiskIsRejected) {
+    config.AddSource("Msg", DisplayDataSourceType_Static, 0, "Hej").SetPublicChangeable(true);
+    config.Write();
+    const auto headless = Start();
+    config.AddSource("New", DisplayDataSourceType_Static, 0, "Ny");
+    config.Write();
+    const std::string edited = config.Dir().Read("local-datasources.json");
+
+    const auto errors = broker.Subscribe("site/a/errors");
+    broker.Publish("site/a/sources/Msg/set", "Lost");
+    EXPECT_TRUE(errors->WaitForOutput(
+        R"(0 site/a/errors {"topic":"site/a/sources/Msg/set","error":"\")" + config.Path() +
+            R"(/local-datasources.json\" changed on disk since it was loaded; reload first"})",
+        5s))
+        << errors->Output();
+    EXPECT_EQ(config.Dir().Read("local-datasources.json"), edited);
+}
+
 TEST_F(HeadlessMqttTest, SaysOfflineWhenStopped) {
     const auto headless = Start();
     EXPECT_TRUE(StatusIs("online"));

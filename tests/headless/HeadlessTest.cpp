@@ -324,6 +324,16 @@ INSTANTIATE_TEST_SUITE_P(
                         return dir.Path().string();
                     },
                     [](const TempDir&) { return std::string("The input value is not a valid Object"); }},
+        FailedStart{"EmptyFile",
+                    [](const TempDir& dir) {
+                        dir.Write("local-datasources.json", "null\r\n");
+                        dir.Write("local-displays.json", "");
+                        return dir.Path().string();
+                    },
+                    [](const TempDir& dir) {
+                        return (dir / "local-displays.json").string() +
+                               ": The input value is not a valid Object";
+                    }},
         FailedStart{"MissingDirectory", [](const TempDir& dir) { return (dir / "nowhere").string(); },
                     [](const TempDir& dir) {
                         return "Cannot open directory \"" + (dir / "nowhere").string() +

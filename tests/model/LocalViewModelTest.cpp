@@ -206,4 +206,39 @@ TEST_F(LocalViewModelTest, ReplacingTheConfigurationKeepsTheClientsOfUnchangedDi
     EXPECT_EQ(model.GetDatasourceFromCache("New")->Value.Text(), "new\r\n");
 }
 
+// Every record has its source right away; a source whose record did not change goes on as it was,
+// with the value pushed into it.
+TEST_F(LocalViewModelTest, ReplacingTheConfigurationKeepsTheSourcesOfUnchangedRecords) {
+    Write({Source(2, "Pushed", 3, 0, 0, ""), Source(3, "Changed", 3, 0, 0, ""),
+           Source(4, "Fixed", 1, 0, 0, "x")},
+          {});
+    model.LoadFromDictionary(Dir());
+    model.CollectData();
+    for (const char* name : {"Pushed", "Changed"}) {
+        model.GetDatasourceFromCache(name)->Value.Add("42");
+    }
+    model.CollectData();
+    const TDisplayDataSourceBase* pushed = model.GetDatasourceFromCache("Pushed");
+    const TDisplayDataSourceBase* fixed = model.GetDatasourceFromCache("Fixed");
+
+    Write({Source(2, "Added", 1, 0, 0, "new"), Source(3, "Pushed", 3, 0, 0, ""),
+           Source(4, "Changed", 3, 0, 1000, ""), Source(5, "Fixed", 1, 0, 0, "x")},
+          {});
+    model.ReplaceConfiguration(ReadListFile<TVDataSource>(DataSourcesFilePath(Dir())),
+                               ReadListFile<TVDisplay>(DisplaysFilePath(Dir())));
+
+    EXPECT_EQ(model.GetDatasourceFromCache("Pushed"), pushed);
+    EXPECT_EQ(model.GetDatasourceFromCache("Fixed"), fixed);
+    EXPECT_EQ(pushed->Value.Lines(), std::vector<std::string>{"42"});
+    EXPECT_EQ(model.DataSourceRecords()[1].Value(), "42") << "the record keeps the value too";
+    ASSERT_NE(model.GetDatasourceFromCache("Changed"), nullptr);
+    EXPECT_TRUE(model.GetDatasourceFromCache("Changed")->Value.Lines().empty());
+    std::vector<std::string> names;
+    for (const TDisplayDataSourceBase* source : model.GetDatasources()) {
+        names.push_back(source->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Added", "Pushed", "Changed", "Fixed"}))
+        << "before any pass, in record order";
+}
+
 } // namespace

@@ -65,12 +65,12 @@ bool ChildProcess::ReadSome(std::chrono::milliseconds wait) {
     return true;
 }
 
-bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds wait) {
+bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds wait, std::size_t from) {
     const auto until = Clock::now() + wait;
-    while (FOutput.find(text) == std::string::npos) {
+    while (FOutput.find(text, from) == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0 || !ReadSome(left)) {
-            return FOutput.find(text) != std::string::npos;
+            return FOutput.find(text, from) != std::string::npos;
         }
     }
     return true;

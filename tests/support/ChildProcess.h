@@ -15,8 +15,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Reads the output until it holds `text` (true), it ends or `wait` has passed.
-    bool WaitForOutput(const std::string& text, std::chrono::milliseconds wait);
+    // Reads the output until it holds `text` at or after `from` (true), it ends or `wait` has passed.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds wait, std::size_t from = 0);
     const std::string& Output() const { return FOutput; }
     // Keeps reading the output for `wait`, so that the program never blocks on a full pipe.
     void DrainOutput(std::chrono::milliseconds wait);

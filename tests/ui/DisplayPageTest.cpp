@@ -3,6 +3,8 @@
 
 #include "datasources/DisplayDataSourceBase.h"
 #include "datasources/DisplayType.h"
+#include "rows/DisplaySession.h"
+#include "rows/RowsFile.h"
 #include "support/TestClock.h"
 #include "ui/DialGauge.h"
 #include "ui/FormMultiDisplaysUI.h"
@@ -10,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -144,6 +147,35 @@ TEST_F(DisplayPageTest, DeletingAndMovingSaveAtOnce) {
     EXPECT_FALSE(EditorOpen()) << "the row open in the editor is gone";
     EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"C", "B"}));
     EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"C", "B"}));
+}
+
+// A rows file that is there but does not load: the page says why and takes no rows, and saves made
+// elsewhere in the window leave the file as it is.
+TEST_F(DisplayPageTest, ARowsFileThatDidNotLoadIsShownAndLeftAsItIs) {
+    config.WriteRows("Hall", TextRows({"A", "B"}));
+    const std::string broken = config.Dir().Read("Frame_Hall-definedrows.json").substr(0, 60);
+    config.Dir().Write("Frame_Hall-definedrows.json", broken);
+    window = std::make_unique<TFormMultiDisplays>(config.Path());
+    window->show();
+    page = Find<QWidget>(window.get(), QStringLiteral("Frame_Hall"));
+
+    auto* notice = Control<QLabel>("LblRowsNotLoaded");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Raderna kunde inte läsas in.")));
+    EXPECT_TRUE(notice->text().contains(QString::fromStdString(
+        "Error while reading configurationrows from file \"" + RowsFilePath(config.Path(), "Hall").string())))
+        << notice->text().toStdString();
+    EXPECT_FALSE(Control<QPushButton>("CmdAddRow")->isEnabled());
+    EXPECT_TRUE(RowViewTexts(page).empty());
+
+    ASSERT_TRUE(window->Session().SaveAll());
+    EXPECT_EQ(config.Dir().Read("Frame_Hall-definedrows.json"), broken);
+}
+
+TEST_F(DisplayPageTest, ARowsFileThatLoadedShowsNoNotice) {
+    Open({"A"});
+    EXPECT_FALSE(Control("LblRowsNotLoaded")->isVisible());
+    EXPECT_TRUE(Control<QPushButton>("CmdAddRow")->isEnabled());
 }
 
 } // namespace

@@ -215,4 +215,20 @@ TEST_F(RowTableTest, AFailedSaveShowsWhyUntilClosedAndTakesTheChangeBack) {
     EXPECT_FALSE(banner->isVisible());
 }
 
+// Rows edited by hand and not reloaded: the window refuses to save over them, says so in the red
+// bar and takes its change back.
+TEST_F(RowTableTest, ASaveOverRowsEditedOnDiskIsRefusedAndSaysWhy) {
+    Open({"A", "B"});
+    config.WriteRows("Hall", TextRows({"By hand"}));
+
+    RowButton(page, 0, "BtnRemove")->click();
+    auto* banner = Find<TErrorBanner>(window.get(), QStringLiteral("ErrorBanner"));
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->Text().toStdString(), "Ändringarna kunde inte sparas: \"" +
+                                                RowsFilePath(config.Path(), "Hall").string() +
+                                                "\" changed on disk since it was loaded; reload first");
+    EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(StoredTexts(), std::vector<std::string>{"By hand"});
+}
+
 } // namespace
