@@ -72,7 +72,7 @@ private:
     // Some more bytes before `until`; false at the end of the connection or of the time.
     bool Receive(std::chrono::steady_clock::time_point until) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         pollfd ready{FFd, POLLIN, 0};
         if (FEnded || left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
             return false;
