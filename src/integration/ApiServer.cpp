@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -33,6 +34,9 @@ namespace {
 
 using TTime = std::chrono::steady_clock::time_point;
 constexpr auto RequestTime = std::chrono::seconds(TApiServer::RequestTimeSeconds);
+constexpr auto IdleTime = std::chrono::seconds(TApiServer::IdleSeconds);
+// The request line and the headers together; more ends the connection.
+constexpr std::size_t MaxHeadBytes = 64 * 1024;
 
 std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -48,10 +52,6 @@ std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     return text;
 }
 
-constexpr auto IdleTime = std::chrono::seconds(TApiServer::IdleSeconds);
-// The request line and the headers together; more ends the connection.
-constexpr std::size_t MaxHeadBytes = 64 * 1024;
-
 // Whether a header line is a Range header, whatever its case.
 bool IsRangeHeader(std::string_view line) {
     constexpr std::string_view name = "range";
@@ -61,7 +61,8 @@ bool IsRangeHeader(std::string_view line) {
     }
     std::string_view field = line.substr(0, colon);
     field = field.substr(0, field.find_last_not_of(" \t") + 1);
-    return std::ranges::equal(field, name, [](char a, char b) { return std::tolower(a) == b; });
+    return std::ranges::equal(
+        field, name, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // One client's connection as httplib reads and writes it: reads fail once the request's deadline
@@ -119,7 +120,9 @@ public:
     bool Late() const { return std::chrono::steady_clock::now() >= FDeadline; }
     bool HeadMalformed() const { return FHeadMalformed; }
 
-    bool is_readable() const override { return FBegin < FEnd || WaitReady(POLLIN, FDeadline); }
+    bool is_readable() const override {
+        return FLineTaken < FLine.size() || FBegin < FEnd || WaitReady(POLLIN, FDeadline);
+    }
     bool is_writable() const override {
         return WaitReady(POLLOUT, std::chrono::steady_clock::now() + RequestTime);
     }
