@@ -11,13 +11,15 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
 // The program's collection tick.
 constexpr std::int64_t TickMsec = 100;
 // Below the tick, so that every file and expression source is due on every pass: the heaviest
-// steady state.
+// steady state, in which every file source takes the read it started on the pass before and starts
+// another.
 constexpr std::uint16_t SourceTimeoutMsec = 50;
 
 // `sources` sources (half static, 30 % file, 20 % expression) and `clients` TCP display clients.
@@ -36,6 +38,14 @@ void CollectionPass(benchmark::State& state, int sources, int clients) {
     TestClock clock;
     TLocalViewModel model;
     model.LoadFromDictionary(directory.Path().string());
+    // The files are read in the background: until then the expressions have nothing to compute.
+    const auto readBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        model.CollectData();
+        clock.Advance(TickMsec);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (model.GetDatasourceFromCache("F1")->Value.Count() == 0 &&
+             std::chrono::steady_clock::now() < readBy);
     model.CollectData();
     const std::string computed = model.GetDatasourceFromCache("E1")->Value.DelimitedText();
     if (computed.find("Error") != std::string::npos) {

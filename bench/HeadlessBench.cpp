@@ -89,8 +89,9 @@ void HeadlessStartUp(benchmark::State& state) {
     state.counters["worst_ms"] = starts.Worst();
 }
 
-BENCHMARK_CAPTURE(HeadlessIdle, 10, 10)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(HeadlessIdle, 100, 100)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// 60 s, so that the 0.1 % of the target (60 ms) is six of the system's 10 ms accounting steps.
+BENCHMARK_CAPTURE(HeadlessIdle, 10, 10)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(HeadlessIdle, 100, 100)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessStartUp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,7 +97,11 @@ std::optional<TRunFigures> Run(benchmark::State& state, std::chrono::seconds win
                                  UnreadSerialRowLength);
     }
     configuration.Write();
-    const TFileOpenings passes(TBenchConfiguration::SourceFile(directory.Path(), SourcesOfEachKind + 1));
+    // Modified in the future as far as the program can tell, so that it never takes the file for
+    // unchanged and reads it on every pass.
+    const auto everyPassFile = TBenchConfiguration::SourceFile(directory.Path(), SourcesOfEachKind + 1);
+    std::filesystem::last_write_time(everyPassFile, std::filesystem::file_time_type::clock::now() + 24h);
+    const TFileOpenings passes(everyPassFile);
 
     ChildProcess headless({VORLIX_HEADLESS_PROGRAM, directory.Path().string()});
     // The output is read meanwhile: the program's long log lines would soon fill the pipe.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `make install` and the Debian package (`make package`, CPack DEB) hold: the programs, the
 # systemd unit, desktop files with their icon, man pages, the demo configuration and the
 # maintainer scripts that create the service's system user. Everything goes below /usr except
@@ -31,6 +32,8 @@ foreach(page vorlix-headless vorlix-client vorlix-sim)
   list(APPEND compressed ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+# The package's maintainer, as packaging/copyright names the upstream contact.
+set(MAINTAINER "The vorlix-client developers <vorlix-client@example.org>")
 set(VERSION ${PROJECT_VERSION})
 configure_file(${packaging}/changelog ${CMAKE_BINARY_DIR}/changelog @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
@@ -54,7 +57,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT "vorlix-client developers <vorlix-client@example.org>")
+set(CPACK_PACKAGE_CONTACT ${MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps Vorlix3 LED message displays up to date")
 # CPack puts the summary first and indents these lines.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION

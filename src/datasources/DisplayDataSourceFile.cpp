@@ -1,20 +1,29 @@
 #include "datasources/DisplayDataSourceFile.h"
 
-#include "platform/InputLimit.h"
-#include "platform/TextFile.h"
-#include "platform/VorlixError.h"
-
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::u8string(utf8.begin(), utf8.end());
-}
-
 bool Exists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(PathOf(path), ignored);
+    return std::filesystem::exists(std::u8string(path.begin(), path.end()), ignored);
+}
+
+// A line ends at LF; a CR right before the LF is not part of it.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::size_t next = end + 1;
+        if (end > start && end < text.size() && text[end - 1] == '\r') {
+            --end;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = next;
+    }
+    return lines;
 }
 
 } // namespace
@@ -27,41 +36,58 @@ TDisplayDataSourceFile::TDisplayDataSourceFile(const std::string& name, const st
     }
 }
 
+void TDisplayDataSourceFile::Reinitialize(const std::string& configuration) {
+    FilePath = configuration;
+    FLastRead.reset();
+}
+
 bool TDisplayDataSourceFile::RefreshData() {
-    const bool due = TDisplayDataSourceBase::RefreshData();
-    Value.Clear();
-    if (Exists(FilePath)) {
-        ReadLines();
+    const bool published = TakeLook();
+    if (!FLooks.Busy()) {
+        const bool due = Due();
+        // Without an interval nothing is ever due, and the value follows the file all the same.
+        if (due || TimeoutMsec() <= 0) {
+            FLookPath = FilePath;
+            FLookDue = due;
+            FLooks.Start(FLooker, FilePath, FLastRead);
+        }
     }
+    return published;
+}
+
+bool TDisplayDataSourceFile::Due() {
+    TValueList shown = std::move(Value);
+    const bool due = TDisplayDataSourceBase::RefreshData();
+    Value = std::move(shown);
     return due;
 }
 
-// A line ends at LF; a CR right before the LF is not part of it.
-void TDisplayDataSourceFile::ReadLines() {
-    std::string text;
-    try {
-        text = ReadTextFile(PathOf(FilePath), MaxInputSize);
-    } catch (const EVorlixError& error) {
-        LogErrorFmt("Error Datasource %s while opening file %s:%s", Name(), FilePath, error.what());
-        // A path refused unread (a pipe, a device, a huge file) leaves the value empty; only a
-        // file that could not be read shows the failure line.
-        if (dynamic_cast<const EFileRefused*>(&error) == nullptr) {
-            Value.Add(SprintF("Failed to read file %s", FilePath));
-        }
+bool TDisplayDataSourceFile::TakeLook() {
+    const std::optional<TFileLook> look = FLooks.Take();
+    // A look at a path that is no longer the source's own is of no use.
+    if (!look || FLookPath != FilePath) {
+        return false;
+    }
+    Show(*look);
+    return FLookDue;
+}
+
+void TDisplayDataSourceFile::Show(const TFileLook& look) {
+    if (look.Kind == TFileLook::Unchanged) {
         return;
     }
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            Value.Add(text.substr(start));
-            return;
+    FLastRead = look.Stamp;
+    Value.Clear();
+    if (look.Kind == TFileLook::Read) {
+        for (std::string& line : LinesOf(look.Text)) {
+            Value.Add(std::move(line));
         }
-        const std::size_t next = end + 1;
-        if (end > start && text[end - 1] == '\r') {
-            --end;
+    } else if (look.Kind != TFileLook::Missing) {
+        LogErrorFmt("Error Datasource %s while opening file %s:%s", Name(), FilePath, look.Error);
+        // A path refused unread (a pipe, a device, a huge file) leaves the value empty; only a
+        // file that could not be read shows the failure line.
+        if (look.Kind == TFileLook::Failed) {
+            Value.Add(SprintF("Failed to read file %s", FilePath));
         }
-        Value.Add(text.substr(start, end - start));
-        start = next;
     }
 }

@@ -1,9 +1,11 @@
 // The one file that uses cpp-httplib. It parses the requests and writes the answers; the
 // connections are ours, so that a whole request has a deadline (not just each read), a stop
-// ends every connection at once, and no more than MaxConnections are open.
+// ends every connection at once, no more than MaxConnections are open, and idle ones give way to
+// new clients.
 #include "integration/ApiServer.h"
 
 #include "integration/ApiRoutes.h"
+#include "integration/ApiWorkerSlots.h"
 #include "integration/PushRequests.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SprintF.h"
@@ -18,10 +20,13 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,16 +34,9 @@ namespace {
 
 using TTime = std::chrono::steady_clock::time_point;
 constexpr auto RequestTime = std::chrono::seconds(TApiServer::RequestTimeSeconds);
-
-// What the worker learns of the request it serves, to know whether the connection may carry
-// another: a request that was not understood, or whose body was left unread, ends it.
-struct TRequestContext {
-    bool Routed = false;
-    bool HasBody = false;
-    bool BodyRead = false;
-};
-// Each worker serves one request at a time, from start to end, on its own thread.
-thread_local TRequestContext* ServedRequest = nullptr;
+constexpr auto IdleTime = std::chrono::seconds(TApiServer::IdleSeconds);
+// The request line and the headers together; more ends the connection.
+constexpr std::size_t MaxHeadBytes = 64 * 1024;
 
 std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -54,23 +52,91 @@ std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     return text;
 }
 
+// Whether a header line is a Range header, whatever its case.
+bool IsRangeHeader(std::string_view line) {
+    constexpr std::string_view name = "range";
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return false;
+    }
+    std::string_view field = line.substr(0, colon);
+    field = field.substr(0, field.find_last_not_of(" \t") + 1);
+    return std::ranges::equal(
+        field, name, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 // One client's connection as httplib reads and writes it: reads fail once the request's deadline
 // has passed, writes when the client takes no byte for RequestTime, and both when the server stops.
+// The request line and the headers reach httplib one line at a time, each looked at first: a Range
+// header is dropped, since the API always answers whole, and a NUL byte, at which httplib would
+// cut a header short, marks the head malformed.
 class TConnectionStream : public httplib::Stream {
 public:
+    // How the wait for the next request ended.
+    enum TWait { Request, Ended, WokenUp, ClientWaiting };
+
     TConnectionStream(int fd, int stopFd) : FFd(fd), FStopFd(stopFd) {}
 
-    // Waits up to RequestTime for the first byte of the next request.
-    bool WaitForRequest() { return FBegin < FEnd || Fill(std::chrono::steady_clock::now() + RequestTime); }
-    void StartRequest() { FDeadline = std::chrono::steady_clock::now() + RequestTime; }
+    // Waits until `until` for the first byte of the next request, or for `wakeUp` or `listener`
+    // (ignored when -1) to become readable.
+    TWait AwaitRequest(TTime until, int wakeUp, int listener) {
+        if (FBegin < FEnd) {
+            return Request;
+        }
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return Ended;
+            }
+            std::array<pollfd, 4> ready{
+                {{FFd, POLLIN, 0}, {FStopFd, POLLIN, 0}, {wakeUp, POLLIN, 0}, {listener, POLLIN, 0}}};
+            const int count = ::poll(ready.data(), ready.size(), static_cast<int>(left.count()) + 1);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0 || ready[1].revents != 0) {
+                return Ended;
+            }
+            if (ready[0].revents != 0) {
+                return Fill(until) ? Request : Ended;
+            }
+            if (ready[3].revents != 0) {
+                return ClientWaiting;
+            }
+            if (ready[2].revents != 0) {
+                return WokenUp;
+            }
+        }
+    }
+    void StartRequest() {
+        FDeadline = std::chrono::steady_clock::now() + RequestTime;
+        FInHead = true;
+        FHeadBytes = 0;
+        FHeadMalformed = false;
+        FLine.clear();
+        FLineTaken = 0;
+    }
     bool Late() const { return std::chrono::steady_clock::now() >= FDeadline; }
+    bool HeadMalformed() const { return FHeadMalformed; }
 
-    bool is_readable() const override { return FBegin < FEnd || WaitReady(POLLIN, FDeadline); }
+    bool is_readable() const override {
+        return FLineTaken < FLine.size() || FBegin < FEnd || WaitReady(POLLIN, FDeadline);
+    }
     bool is_writable() const override {
         return WaitReady(POLLOUT, std::chrono::steady_clock::now() + RequestTime);
     }
 
     ssize_t read(char* ptr, size_t size) override {
+        if (FLineTaken == FLine.size() && FInHead && !TakeHeadLine()) {
+            return -1;
+        }
+        if (FLineTaken < FLine.size()) {
+            const std::size_t count = std::min(size, FLine.size() - FLineTaken);
+            std::memcpy(ptr, FLine.data() + FLineTaken, count);
+            FLineTaken += count;
+            return static_cast<ssize_t>(count);
+        }
         if (FBegin == FEnd && !Fill(FDeadline)) {
             return -1;
         }
@@ -114,6 +180,42 @@ private:
         return received > 0;
     }
 
+    // The next line of the head that httplib is to see; the blank line ends the head.
+    bool TakeHeadLine() {
+        do {
+            if (!ReadLine()) {
+                return false;
+            }
+        } while (IsRangeHeader(FLine));
+        FHeadMalformed = FHeadMalformed || FLine.find('\0') != std::string::npos;
+        FInHead = FLine != "\r\n" && FLine != "\n";
+        return true;
+    }
+
+    // The bytes up to and including the next line feed, in FLine.
+    bool ReadLine() {
+        FLine.clear();
+        FLineTaken = 0;
+        for (;;) {
+            if (FBegin == FEnd && !Fill(FDeadline)) {
+                return false;
+            }
+            const auto begin = FBuffer.begin() + static_cast<std::ptrdiff_t>(FBegin);
+            const auto end = FBuffer.begin() + static_cast<std::ptrdiff_t>(FEnd);
+            const auto feed = std::find(begin, end, '\n');
+            const auto stop = feed == end ? end : feed + 1;
+            FLine.append(begin, stop);
+            FBegin += static_cast<std::size_t>(stop - begin);
+            FHeadBytes += static_cast<std::size_t>(stop - begin);
+            if (FHeadBytes > MaxHeadBytes) {
+                return false;
+            }
+            if (feed != end) {
+                return true;
+            }
+        }
+    }
+
     // Whether the socket is ready for `events` before the deadline and before a stop.
     bool WaitReady(short events, TTime deadline) const {
         for (;;) {
@@ -137,7 +239,24 @@ private:
     std::array<char, 4096> FBuffer{};
     std::size_t FBegin = 0;
     std::size_t FEnd = 0;
+    // The head of the request being read, line by line.
+    bool FInHead = false;
+    std::size_t FHeadBytes = 0;
+    bool FHeadMalformed = false;
+    std::string FLine;
+    std::size_t FLineTaken = 0;
 };
+
+// What the worker learns of the request it serves, to know whether the connection may carry
+// another: a request that was not understood, or whose body was left unread, ends it.
+struct TRequestContext {
+    const TConnectionStream* Stream = nullptr;
+    bool Routed = false;
+    bool HasBody = false;
+    bool BodyRead = false;
+};
+// Each worker serves one request at a time, from start to end, on its own thread.
+thread_local TRequestContext* ServedRequest = nullptr;
 
 // httplib's request handling, one request at a time on a stream we hand it.
 class THttpEngine : public httplib::Server {
@@ -228,8 +347,8 @@ public:
             throw EVorlixError(SprintF("Cannot start the API: %s", std::strerror(errno)));
         }
         SetUpEngine();
-        for (int i = 0; i < MaxConnections; ++i) {
-            FWorkers.emplace_back([this] { Work(); });
+        for (std::size_t worker = 0; worker < MaxConnections; ++worker) {
+            FWorkers.emplace_back([this, worker] { Work(worker); });
         }
     }
 
@@ -249,11 +368,20 @@ private:
     void SetUpEngine() {
         FEngine.set_payload_max_length(MaxRequestBytes);
         FEngine.set_keep_alive_max_count(RequestsPerConnection);
-        FEngine.set_keep_alive_timeout(RequestTimeSeconds);
+        FEngine.set_keep_alive_timeout(IdleSeconds);
         FEngine.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             ServedRequest->Routed = true;
             const auto length = request.get_header_value<std::uint64_t>("Content-Length");
             ServedRequest->HasBody = length > 0 || request.has_header("Transfer-Encoding");
+            // Two lengths, or a length beside chunks, leave the body's end open to dispute: it stays
+            // unread, which ends the connection.
+            if (ServedRequest->Stream->HeadMalformed() ||
+                request.get_header_value_count("Content-Length") > 1 ||
+                (request.has_header("Content-Length") && request.has_header("Transfer-Encoding"))) {
+                ServedRequest->HasBody = true;
+                Write(response, TApiRoutes::Error(400, ReasonOf(400)));
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (!FRoutes.Authorized(request.get_header_value("Authorization"))) {
                 Write(response, TApiRoutes::Error(401, "A valid bearer token is needed"));
                 response.set_header("WWW-Authenticate", "Bearer");
@@ -290,8 +418,9 @@ private:
             });
     }
 
-    void Work() {
+    void Work(std::size_t worker) {
         for (;;) {
+            FSlots.SetFree(worker);
             std::array<pollfd, 2> ready{{{FListener.Fd(), POLLIN, 0}, {FStop.Fd(), POLLIN, 0}}};
             if (::poll(ready.data(), ready.size(), -1) < 0 && errno != EINTR) {
                 return;
@@ -307,7 +436,7 @@ private:
             if (connection.Fd() >= 0) {
                 const int on = 1;
                 setsockopt(connection.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-                Serve(connection.Fd());
+                Serve(connection.Fd(), worker);
             } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED && errno != EINTR) {
                 // Out of descriptors or memory: wait a little instead of spinning.
                 std::array<pollfd, 1> stop{{{FStop.Fd(), POLLIN, 0}}};
@@ -316,11 +445,12 @@ private:
         }
     }
 
-    void Serve(int fd) {
+    void Serve(int fd, std::size_t worker) {
         TConnectionStream stream(fd, FStop.Fd());
-        for (int served = 0; served < RequestsPerConnection && stream.WaitForRequest(); ++served) {
+        for (int served = 0; served < RequestsPerConnection && AwaitRequest(stream, worker); ++served) {
             stream.StartRequest();
             TRequestContext context;
+            context.Stream = &stream;
             ServedRequest = &context;
             bool closed = false;
             const bool written = FEngine.ServeOne(stream, served + 1 == RequestsPerConnection, closed);
@@ -332,12 +462,38 @@ private:
         }
     }
 
+    // Waits up to IdleTime for the connection's next request, its first included; false when the
+    // connection is to end: no request came, the server stops, or a new client needs the worker.
+    bool AwaitRequest(TConnectionStream& stream, std::size_t worker) {
+        FSlots.SetIdle(worker);
+        const TTime until = std::chrono::steady_clock::now() + IdleTime;
+        for (;;) {
+            FSlots.TakeWakeUp(worker);
+            const int listener = FSlots.Yields(worker) ? FListener.Fd() : -1;
+            switch (stream.AwaitRequest(until, FSlots.WakeUp(worker), listener)) {
+            case TConnectionStream::Request:
+                FSlots.SetBusy(worker);
+                return true;
+            case TConnectionStream::Ended:
+                return false;
+            case TConnectionStream::ClientWaiting:
+                if (FSlots.Yield(worker)) {
+                    return false;
+                }
+                break;
+            case TConnectionStream::WokenUp:
+                break;
+            }
+        }
+    }
+
     const std::string FAddress;
     std::uint16_t FPort = 0;
     const TApiRoutes FRoutes;
     TFileDescriptor FListener;
     TFileDescriptor FStop;
     THttpEngine FEngine;
+    TApiWorkerSlots FSlots{MaxConnections};
     std::vector<std::thread> FWorkers;
 };
 

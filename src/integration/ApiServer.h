@@ -2,6 +2,7 @@
 
 #include "integration/ApiOptions.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,12 +16,15 @@ std::vector<std::string> ApiPathSegments(const std::string& target);
 
 // The HTTP API on its own threads: at most MaxConnections clients at a time, each with
 // RequestTime to send a whole request and at most RequestsPerConnection requests on one
-// connection, which waits at most RequestTime for the next. Requests reach the session only
-// through the gateway. Listening starts with the object and ends when it goes.
+// connection, which waits at most IdleSeconds for the next (and for the first). While every
+// connection is taken, the one that has waited longest for its next request is closed for a new
+// client. Requests reach the session only through the gateway. Listening starts with the object
+// and ends when it goes.
 class TApiServer {
 public:
-    static constexpr int MaxConnections = 16;
+    static constexpr std::size_t MaxConnections = 16;
     static constexpr int RequestTimeSeconds = 5;
+    static constexpr int IdleSeconds = 2;
     static constexpr int RequestsPerConnection = 100;
 
     // Fails with EVorlixError when it cannot listen on the address.

@@ -1,11 +1,14 @@
 #include "integration/MqttClient.h"
 
+#include "integration/PushRequests.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -14,6 +17,10 @@ namespace {
 // The broker hears from us at least this often, and a broker silent for half as long again is
 // taken for gone.
 constexpr int KeepAliveSeconds = 30;
+// The largest packet the broker may send us: the largest message the bridge takes under the
+// longest topic there is, with room for the packet's header and properties. The broker drops a
+// larger message for us instead of sending it, so that it never fills our memory.
+constexpr std::uint32_t MaxIncomingPacketBytes = MaxRequestBytes + 65535 + 4096;
 
 void InitialiseLibrary() {
     static std::once_flag once;
@@ -83,6 +90,7 @@ TMqttClient::TMqttClient(const TMqttOptions& options, const TMqttMessage& will, 
         Check(mosquitto_int_option(FHandle, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5),
               "Cannot choose MQTT 5");
         Check(mosquitto_int_option(FHandle, MOSQ_OPT_TCP_NODELAY, 1), "Cannot set up the MQTT socket");
+        Check(AnnounceMaximumPacketSize(), "Cannot limit the size of MQTT messages");
         if (!options.User.empty()) {
             Check(mosquitto_username_pw_set(FHandle, options.User.c_str(), options.Password.c_str()),
                   "Cannot use the MQTT credentials");
@@ -104,6 +112,22 @@ TMqttClient::TMqttClient(const TMqttOptions& options, const TMqttMessage& will, 
     mosquitto_message_v5_callback_set(FHandle, TMqttCallbacks::Message);
     mosquitto_publish_v5_callback_set(FHandle, TMqttCallbacks::Published);
     mosquitto_log_callback_set(FHandle, TMqttCallbacks::Logged);
+}
+
+// libmosquitto takes CONNECT properties only in its connect call that waits for the connection, and
+// keeps them for every later connection of the handle, asynchronous ones included. That call
+// checks its properties and keeps them before it looks at the host, so without a host it keeps
+// them and refuses at once, without waiting for anything.
+int TMqttClient::AnnounceMaximumPacketSize() {
+    mosquitto_property* properties = nullptr;
+    int result =
+        mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, MaxIncomingPacketBytes);
+    if (result == MOSQ_ERR_SUCCESS) {
+        result = mosquitto_connect_bind_v5(FHandle, nullptr, 0, KeepAliveSeconds, nullptr, properties);
+        result = result == MOSQ_ERR_INVAL ? MOSQ_ERR_SUCCESS : result;
+    }
+    mosquitto_property_free_all(&properties);
+    return result;
 }
 
 TMqttClient::~TMqttClient() {

@@ -47,6 +47,8 @@ public:
 private:
     friend struct TMqttCallbacks;
 
+    // Tells the broker, in each CONNECT, the largest packet we take; answers the library's result.
+    int AnnounceMaximumPacketSize();
     void Check(int result, const std::string& what) const;
     std::string Failure(int result) const;
 

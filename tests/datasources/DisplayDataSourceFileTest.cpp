@@ -1,11 +1,13 @@
 #include "datasources/DisplayDataSourceFile.h"
 
+#include "RefreshUntilApplied.h"
 #include "platform/InputLimit.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -49,7 +51,7 @@ TEST_F(FileSource, ReadsTheLinesOfTheFile) {
     for (const auto& c : cases) {
         Dir.Write("in.txt", c.bytes);
         TDisplayDataSourceFile source("f", PathOf("in.txt"));
-        EXPECT_TRUE(source.RefreshData());
+        EXPECT_TRUE(RefreshUntilApplied(source));
         EXPECT_EQ(source.Value.Lines(), c.lines) << ::testing::PrintToString(c.bytes);
     }
 }
@@ -57,31 +59,91 @@ TEST_F(FileSource, ReadsTheLinesOfTheFile) {
 TEST_F(FileSource, TextReadsBackWithLineBreaks) {
     Dir.Write("in.txt", "1\n2\n3\n");
     TDisplayDataSourceFile source("f", PathOf("in.txt"));
-    ASSERT_TRUE(source.RefreshData());
+    ASSERT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Text(), "1\r\n2\r\n3\r\n");
     EXPECT_EQ(source.Value.DelimitedText(), "1,2,3");
 }
 
-TEST_F(FileSource, ReadsOnEveryPassButIsDueOnlyAfterItsInterval) {
-    Dir.Write("in.txt", "first");
-    TDisplayDataSourceFile source("f", PathOf("in.txt"));
-    source.SetTimeoutMsec(1000);
-    EXPECT_TRUE(source.RefreshData());
+// Looks at files as LookAtFile does and notes what each look found.
+class TCountingLooker {
+public:
+    TFileLookThread::TLooker Looker() {
+        return [this](const std::string& path, const std::optional<TFileStamp>& lastRead) {
+            const TFileLook look = LookAtFile(path, lastRead);
+            std::lock_guard lock(FLock);
+            FKinds.push_back(look.Kind);
+            return look;
+        };
+    }
+    std::vector<TFileLook::TKind> Kinds() const {
+        std::lock_guard lock(FLock);
+        return FKinds;
+    }
 
-    Dir.Write("in.txt", "second");
-    Clock.Advance(100);
+private:
+    mutable std::mutex FLock;
+    std::vector<TFileLook::TKind> FKinds;
+};
+
+TEST_F(FileSource, ReadsOnlyWhenDueAndAnUnchangedFileNotAgain) {
+    using enum TFileLook::TKind;
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - 1h;
+    const auto writeSettled = [&](const std::string& name, const std::string& text) {
+        const auto path = Dir.Write(name, text);
+        std::filesystem::last_write_time(path, anHourAgo);
+        return path;
+    };
+    writeSettled("in.txt", "first");
+    TDisplayDataSourceFile source("f", PathOf("in.txt"));
+    TCountingLooker looks;
+    source.SetLooker(looks.Looker());
+    source.SetTimeoutMsec(1000);
+    ASSERT_TRUE(RefreshUntilApplied(source));
+
+    writeSettled("in.txt", "second");
+    Clock.Advance(1000);
     EXPECT_FALSE(source.RefreshData());
+    EXPECT_EQ(source.Value.Lines(), TLines{"first"}) << "not due, not read";
+    Clock.Advance(1);
+    ASSERT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Lines(), TLines{"second"});
-    Clock.Advance(901);
-    EXPECT_TRUE(source.RefreshData());
+
+    Clock.Advance(1001);
+    EXPECT_TRUE(RefreshUntilApplied(source)) << "due, and published again as it stands";
+    EXPECT_EQ(source.Value.Lines(), TLines{"second"});
+    EXPECT_EQ(looks.Kinds(), (std::vector{Read, Read, Unchanged}));
+
+    // Another file of the same size and time in its place, as an editor saves it.
+    std::filesystem::rename(writeSettled("new.txt", "third!"), Dir / "in.txt");
+    Clock.Advance(1001);
+    ASSERT_TRUE(RefreshUntilApplied(source));
+    EXPECT_EQ(source.Value.Lines(), TLines{"third!"});
+
+    // A file modified just now could change again within the same tick of the file system's
+    // clock without a trace: it is read again.
+    Dir.Write("in.txt", "fourth");
+    for (int look = 0; look < 2; ++look) {
+        Clock.Advance(1001);
+        ASSERT_TRUE(RefreshUntilApplied(source));
+    }
+    EXPECT_EQ(looks.Kinds(), (std::vector{Read, Read, Unchanged, Read, Read, Read}));
 }
 
-TEST_F(FileSource, WithoutIntervalItNeverPublishes) {
+TEST_F(FileSource, WithoutIntervalItNeverPublishesButFollowsTheFile) {
     Dir.Write("in.txt", "x");
     TDisplayDataSourceFile source("f", PathOf("in.txt"));
     source.SetTimeoutMsec(0);
-    EXPECT_FALSE(source.RefreshData());
-    EXPECT_EQ(source.Value.Lines(), TLines{"x"});
+    const auto refreshUntilShown = [&](const TLines& lines) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (source.Value.Lines() != lines && std::chrono::steady_clock::now() < deadline) {
+            EXPECT_FALSE(source.RefreshData());
+            std::this_thread::sleep_for(1ms);
+        }
+        return source.Value.Lines() == lines;
+    };
+    EXPECT_TRUE(refreshUntilShown({"x"}));
+    Dir.Write("in.txt", "y");
+    EXPECT_TRUE(refreshUntilShown({"y"}));
 }
 
 TEST_F(FileSource, MissingFileGivesAnEmptyValueUntilItAppears) {
@@ -93,11 +155,12 @@ TEST_F(FileSource, MissingFileGivesAnEmptyValueUntilItAppears) {
                           PathOf("later.txt") + " on startup"});
 
     source.Value.Add("stale");
-    EXPECT_TRUE(source.RefreshData());
+    EXPECT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Count(), 0u);
 
     Dir.Write("later.txt", "now here");
-    EXPECT_FALSE(source.RefreshData());
+    Clock.Advance(5001);
+    EXPECT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Lines(), TLines{"now here"});
     EXPECT_EQ(log.size(), 1u);
 }
@@ -111,26 +174,11 @@ TEST_F(FileSource, UnreadableFileGivesTheFailureLine) {
     std::vector<std::string> log;
     TDisplayDataSourceFile source("f", PathOf("locked.txt"));
     source.SetOnLogMessage([&](const std::string&, const std::string& message) { log.push_back(message); });
-    EXPECT_TRUE(source.RefreshData());
+    EXPECT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Lines(), TLines{"Failed to read file " + PathOf("locked.txt")});
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], " ERROR: Error Datasource f while opening file " + PathOf("locked.txt") +
                           ":Cannot open file \"" + PathOf("locked.txt") + "\". Permission denied");
-}
-
-// Refreshes on a thread of its own, so that a refresh that blocks fails the test instead of hanging
-// it; `unblock` is called to set such a refresh free.
-void RefreshWithin(TDisplayDataSourceFile& source, const std::function<void()>& unblock) {
-    std::promise<void> finished;
-    std::thread refresh([&] {
-        source.RefreshData();
-        finished.set_value();
-    });
-    if (finished.get_future().wait_for(5s) != std::future_status::ready) {
-        ADD_FAILURE() << "the refresh blocked";
-        unblock();
-    }
-    refresh.join();
 }
 
 TEST_F(FileSource, PathsThatAreNoSmallRegularFileAreRefusedUnreadAndLeaveTheValueEmpty) {
@@ -155,7 +203,10 @@ TEST_F(FileSource, PathsThatAreNoSmallRegularFileAreRefusedUnreadAndLeaveTheValu
         source.SetOnLogMessage(
             [&](const std::string&, const std::string& message) { log.push_back(message); });
         source.Value.Add("stale");
-        RefreshWithin(source, freePipe);
+        if (!RefreshUntilApplied(source)) {
+            ADD_FAILURE() << "the read blocked";
+            freePipe();
+        }
         EXPECT_EQ(source.Value.Count(), 0u) << c.path;
         EXPECT_EQ(log, TLines{" ERROR: Error Datasource f while opening file " + c.path +
                               ":Cannot open file \"" + c.path + "\". " + c.reason});
@@ -165,21 +216,85 @@ TEST_F(FileSource, PathsThatAreNoSmallRegularFileAreRefusedUnreadAndLeaveTheValu
 TEST_F(FileSource, AFileOfTheLargestSizeIsRead) {
     std::filesystem::resize_file(Dir.Write("largest.txt", ""), MaxInputSize);
     TDisplayDataSourceFile source("f", PathOf("largest.txt"));
-    EXPECT_TRUE(source.RefreshData());
+    EXPECT_TRUE(RefreshUntilApplied(source));
     ASSERT_EQ(source.Value.Count(), 1u);
     EXPECT_EQ(source.Value.Lines()[0].size(), MaxInputSize);
 }
+
+// A read that fails (an input/output error, say) whatever the user's rights.
+TEST_F(FileSource, AFailedReadGivesTheFailureLine) {
+    Dir.Write("bad.txt", "x");
+    std::vector<std::string> log;
+    TDisplayDataSourceFile source("f", PathOf("bad.txt"));
+    source.SetOnLogMessage([&](const std::string&, const std::string& message) { log.push_back(message); });
+    source.SetLooker([](const std::string&, const std::optional<TFileStamp>&) {
+        TFileLook look;
+        look.Kind = TFileLook::Failed;
+        look.Error = "Cannot open file \"bad.txt\". Input/output error";
+        return look;
+    });
+    EXPECT_TRUE(RefreshUntilApplied(source));
+    EXPECT_EQ(source.Value.Lines(), TLines{"Failed to read file " + PathOf("bad.txt")});
+    EXPECT_EQ(log, TLines{" ERROR: Error Datasource f while opening file " + PathOf("bad.txt") +
+                          ":Cannot open file \"bad.txt\". Input/output error"});
+}
+
+// A looker that waits at the gate until the test opens it; meanwhile the look is in progress.
+class TGatedLooker {
+public:
+    ~TGatedLooker() { Open(); }
+    TFileLookThread::TLooker Looker() {
+        // The gate by value: a look may end after this object.
+        return [this, gate = FGate](const std::string& path, const std::optional<TFileStamp>& lastRead) {
+            if (++FLooks == 1) {
+                FStarted.set_value();
+            }
+            gate.wait();
+            return LookAtFile(path, lastRead);
+        };
+    }
+    bool WaitUntilLooking() { return FStarted.get_future().wait_for(30s) == std::future_status::ready; }
+    void Open() {
+        if (!FOpened.exchange(true)) {
+            FOpen.set_value();
+        }
+    }
+    int Looks() const { return FLooks; }
+
+private:
+    std::promise<void> FOpen;
+    std::shared_future<void> FGate = FOpen.get_future().share();
+    std::atomic<bool> FOpened{false};
+    std::promise<void> FStarted;
+    std::atomic<int> FLooks{0};
+};
 
 TEST_F(FileSource, ReinitializeTakesTheNewPathAndLeavesTheDueTimeAlone) {
     Dir.Write("a.txt", "a");
     Dir.Write("b.txt", "b");
     TDisplayDataSourceFile source("f", PathOf("a.txt"));
     source.SetTimeoutMsec(1000);
-    ASSERT_TRUE(source.RefreshData());
+    ASSERT_TRUE(RefreshUntilApplied(source));
     source.Reinitialize(PathOf("b.txt"));
     EXPECT_EQ(source.GetConfiguration(), PathOf("b.txt"));
     EXPECT_FALSE(source.RefreshData());
+    EXPECT_EQ(source.Value.Lines(), TLines{"a"}) << "not due yet";
+    Clock.Advance(1001);
+    ASSERT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Lines(), TLines{"b"});
+
+    // A look at the old path that ends after the change is dropped, and the next due one is read.
+    TGatedLooker gated;
+    source.SetLooker(gated.Looker());
+    Clock.Advance(1001);
+    EXPECT_FALSE(source.RefreshData());
+    ASSERT_TRUE(gated.WaitUntilLooking());
+    Dir.Write("b.txt", "b again");
+    source.Reinitialize(PathOf("a.txt"));
+    gated.Open();
+    Clock.Advance(1001);
+    ASSERT_TRUE(RefreshUntilTrue(source));
+    EXPECT_EQ(source.Value.Lines(), TLines{"a"});
 }
 
 TEST_F(FileSource, RelativePathIsTakenFromTheCurrentDirectory) {
@@ -187,10 +302,30 @@ TEST_F(FileSource, RelativePathIsTakenFromTheCurrentDirectory) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(Dir.Path());
     TDisplayDataSourceFile source("f", "rel.txt");
-    const bool due = source.RefreshData();
+    const bool due = RefreshUntilApplied(source);
     std::filesystem::current_path(previous);
     EXPECT_TRUE(due);
     EXPECT_EQ(source.Value.Lines(), TLines{"relative"});
+}
+
+// A file on a mount that hangs: its look never ends, and the refreshes go on without it.
+TEST_F(FileSource, AReadThatNeverEndsHoldsUpNoRefresh) {
+    Dir.Write("hung.txt", "old");
+    auto source = std::make_unique<TDisplayDataSourceFile>("f", PathOf("hung.txt"));
+    source->SetTimeoutMsec(1000);
+    ASSERT_TRUE(RefreshUntilApplied(*source));
+    TGatedLooker gated;
+    source->SetLooker(gated.Looker());
+    Clock.Advance(1001);
+    EXPECT_FALSE(source->RefreshData());
+    ASSERT_TRUE(gated.WaitUntilLooking());
+    for (int pass = 0; pass < 30; ++pass) {
+        Clock.Advance(500);
+        EXPECT_FALSE(source->RefreshData());
+    }
+    EXPECT_EQ(gated.Looks(), 1) << "no second look while the first goes on";
+    EXPECT_EQ(source->Value.Lines(), TLines{"old"});
+    source.reset();
 }
 
 } // namespace

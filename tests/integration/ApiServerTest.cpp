@@ -1,3 +1,4 @@
+#include "RawHttpConnection.h"
 #include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "config/JsonText.h"
@@ -16,9 +17,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using apitest::TRawHttpConnection;
 using clienttest::TLoopbackDisplay;
 using clienttest::WaitUntil;
 using json = nlohmann::ordered_json;
+using namespace std::string_literals;
 
 // What a 64-pixel display receives for a row in the large area, red on nothing. A source's value
 // arrives with the line break after each of its lines.
@@ -356,6 +359,80 @@ TEST_F(ApiServerTest, ASlowClientDelaysNeitherTheTicksNorOtherClients) {
                             std::chrono::duration_cast<std::chrono::milliseconds>(took).count() / 400))
         << rowsSent << " rows in " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
         << " ms";
+}
+
+// Clients that keep their connections open between requests hold a worker each; a new client
+// gets the worker of one of them (the one that has waited longest), and a connection idle for 2 s
+// is closed.
+TEST_F(ApiServerTest, IdleKeptAliveConnectionsGiveWayToNewClients) {
+    Start();
+    const std::string request = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::vector<std::unique_ptr<TRawHttpConnection>> kept;
+    for (std::size_t i = 0; i < TApiServer::MaxConnections; ++i) {
+        kept.push_back(std::make_unique<TRawHttpConnection>(running->Port()));
+        ASSERT_TRUE(kept.back()->Send(request));
+        ASSERT_TRUE(kept.back()->Answer().starts_with("HTTP/1.1 200 OK")) << i;
+    }
+    // Well before any of them has been idle for 2 s.
+    TRawHttpConnection newcomer(running->Port());
+    ASSERT_TRUE(newcomer.Send(request));
+    ASSERT_TRUE(newcomer.Answer(1s).starts_with("HTTP/1.1 200 OK"));
+    // The connection that gave way was closed before the newcomer was served.
+    const auto gaveWay =
+        std::ranges::count_if(kept, [](const auto& connection) { return connection->EndedWithin(1ms); });
+    EXPECT_EQ(gaveWay, 1);
+    std::size_t open = 0;
+    for (const auto& connection : kept) {
+        if (connection->Send(request) && connection->Answer().starts_with("HTTP/1.1 200 OK")) {
+            ++open;
+        }
+    }
+    EXPECT_EQ(open, kept.size() - 1) << "the others stay open until they have been idle for 2 s";
+
+    EXPECT_TRUE(newcomer.EndedWithin(3s)) << "idle for 2 s";
+}
+
+TEST_F(ApiServerTest, RefusesAmbiguousHeadsAndIgnoresRanges) {
+    Start("s3cret-token");
+    const std::string token = "Authorization: Bearer s3cret-token\r\n";
+    const std::string put = "PUT /api/v1/sources/Counter HTTP/1.1\r\nHost: x\r\n" + token;
+    const std::string body = R"({"value": "1"})";
+    // What the refused requests would set.
+    const std::string other = R"({"value": "0"})";
+    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    struct TCase {
+        std::string Request;
+        std::string Status;
+        bool Ends;
+    };
+    const std::vector<TCase> cases = {
+        {"GET /healthz HTTP/1.1\r\n" + token + "Range: bytes=0-0\r\n\r\n", "200 OK", false},
+        {"GET /healthz HTTP/1.1\r\n" + token + "range : bytes=x\r\n\r\n", "200 OK", false},
+        {"GET /healthz HTTP/1.1\r\n" + token + "RANGE: items=0-1\r\n\r\n", "200 OK", false},
+        {put + length + length + "\r\n" + other, "400 Bad Request", true},
+        {put + length + "Content-Length: 2\r\n\r\n" + other, "400 Bad Request", true},
+        {put + length + "Transfer-Encoding: chunked\r\n\r\n" + other, "400 Bad Request", true},
+        {"GET /healthz HTTP/1.1\r\nAuthorization: Bearer s3cret-token\0x\r\n\r\n"s, "400 Bad Request", true},
+        {"GET /healthz HTTP/1.1\r\n" + token + "X: " + std::string(70000, 'y') + "\r\n\r\n",
+         "400 Bad Request", true},
+        {put + length + "\r\n" + body, "200 OK", false},
+    };
+    for (const TCase& test : cases) {
+        TRawHttpConnection connection(running->Port());
+        ASSERT_TRUE(connection.Send(test.Request));
+        const std::string answer = connection.Answer();
+        const std::string shown = test.Request.substr(0, 90);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + test.Status)) << shown << "\n" << answer;
+        EXPECT_EQ(answer.find("Content-Range"), std::string::npos) << shown;
+        if (test.Status == "200 OK" && test.Request.starts_with("GET")) {
+            EXPECT_TRUE(answer.ends_with("\r\n\r\nok")) << shown << "\n" << answer;
+        }
+        EXPECT_EQ(connection.EndedWithin(100ms), test.Ends) << shown;
+    }
+    EXPECT_EQ(
+        Document(Send("GET", "/api/v1/sources/Counter", "", {token.substr(0, token.size() - 2)}))["lines"],
+        json::parse(R"(["1"])"))
+        << "only the last request took effect";
 }
 
 } // namespace

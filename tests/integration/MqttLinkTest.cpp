@@ -3,12 +3,14 @@
 #include "MqttProbe.h"
 #include "support/LoopbackSocket.h"
 #include "support/MosquittoBroker.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -85,6 +87,44 @@ TEST_F(MqttLinkTest, SurvivesABrokerRestart) {
     EXPECT_NE(Retained("vorlix/status", "online").find("1 vorlix/status online"), std::string::npos);
     FBroker.Publish("vorlix/sources/Count/set", "after");
     EXPECT_TRUE(FIncoming.WaitFor("vorlix/sources/Count/set after")) << FIncoming.All();
+}
+
+// The most this process has had resident since the count was last started again, in KiB.
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+void RestartPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+TEST_F(MqttLinkTest, AMessageLargerThanTheBridgeTakesNeverReachesIt) {
+    auto link = StartLink(OptionsFor(FBroker.Url()));
+    ASSERT_TRUE(FLog.WaitFor("Connected to MQTT broker")) << FLog.All();
+    constexpr std::size_t hugeBytes = 32 * 1024 * 1024;
+    TempDir dir;
+    std::filesystem::resize_file(dir.Write("huge", ""), hugeBytes);
+    // Just over what the bridge takes anyway, under a topic as long as the link subscribes to.
+    const std::string large(64 * 1024 + 1, 'x');
+
+    RestartPeakResident();
+    const long before = PeakResidentKiB();
+    FBroker.PublishFile("vorlix/sources/Huge/set", (dir.Path() / "huge").string());
+    FBroker.Publish("vorlix/sources/Large/set", large);
+    FBroker.Publish("vorlix/sources/Small/set", "after");
+    ASSERT_TRUE(FIncoming.WaitFor("vorlix/sources/Small/set after")) << FLog.All();
+    EXPECT_EQ(FIncoming.Count("Huge"), 0U);
+    EXPECT_EQ(FIncoming.Count("vorlix/sources/Large/set " + large), 1U)
+        << "the bridge refuses it with a reason";
+    EXPECT_LT(PeakResidentKiB() - before, 8 * 1024) << "resident memory grew by this much, in KiB";
+    EXPECT_TRUE(link->Connected());
+    EXPECT_EQ(FLog.Count("MQTT broker"), 1U) << "never lost the connection: " << FLog.All();
 }
 
 TEST(MqttLinkFailureTest, AWrongPasswordIsLoggedOnce) {

@@ -1,12 +1,19 @@
 #include "model/LocalViewModel.h"
 
 #include "config/ConfigurationFiles.h"
+#include "datasources/DisplayDataSourceFile.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -50,6 +57,26 @@ protected:
         dir.Write("local-displays.json", displays.empty() ? "null\r\n" : List("TVDisplay", displays));
     }
     std::string Dir() const { return dir.Path().string(); }
+    // Runs collection passes, at least `passes`, until `done`; false when that takes 30 s.
+    bool CollectUntil(const std::function<bool()>& done, int passes = 1) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int pass = 0; pass < passes || !done(); ++pass) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            model.CollectData();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    std::string Value(const std::string& name) const {
+        for (const TVDataSource& record : model.DataSourceRecords()) {
+            if (record.Name() == name) {
+                return record.Value();
+            }
+        }
+        return "no such source";
+    }
 
     TempDir dir;
     TLocalViewModel model;
@@ -104,9 +131,8 @@ TEST_F(LocalViewModelTest, CollectionPassPublishesRefreshedSourcesAndGoesOnPastF
     model.SetOnLogMessage(
         [this](const std::string& source, const std::string& msg) { log.push_back(source + "|" + msg); });
     model.LoadFromDictionary(Dir());
-    for (int pass = 0; pass < 5; ++pass) {
-        model.CollectData();
-    }
+    // The files are read in the background.
+    ASSERT_TRUE(CollectUntil([this] { return !Value("Lines").empty(); }, 5));
     EXPECT_EQ(model.DataSourceRecords()[2].Value(), "1,2");
     EXPECT_EQ(model.DataSourceRecords()[0].Value(), "\"not a date\"");
     EXPECT_NE(
@@ -118,6 +144,38 @@ TEST_F(LocalViewModelTest, CollectionPassPublishesRefreshedSourcesAndGoesOnPastF
         return line.rfind("TDisplayDataSourceFile|", 0) == 0;
     });
     EXPECT_EQ(fileErrors, 1) << "a repeated message of a source is not repeated in the log";
+}
+
+// A file on a mount that hangs: the passes and the other sources go on without it.
+TEST_F(LocalViewModelTest, AFileReadThatNeverEndsHoldsUpNeitherThePassNorTheOtherSources) {
+    TestClock clock;
+    dir.Write("hung.txt", "old");
+    dir.Write("values.txt", "1");
+    Write({Source(2, "Hung", 2, 0, 1000, (dir / "hung.txt").string()),
+           Source(3, "Lines", 2, 0, 1000, (dir / "values.txt").string()), Source(4, "Fixed", 1, 0, 0, "f")},
+          {});
+    model.LoadFromDictionary(Dir());
+    ASSERT_TRUE(CollectUntil([this] { return Value("Lines") == "1" && Value("Hung") == "old"; }));
+    auto* hung = dynamic_cast<TDisplayDataSourceFile*>(model.GetDatasourceFromCache("Hung"));
+    ASSERT_NE(hung, nullptr);
+    std::promise<void> release;
+    std::atomic<int> looks{0};
+    hung->SetLooker([gate = release.get_future().share(), &looks](const std::string& path,
+                                                                  const std::optional<TFileStamp>& lastRead) {
+        ++looks;
+        gate.wait();
+        return LookAtFile(path, lastRead);
+    });
+    dir.Write("hung.txt", "new");
+    for (const std::string value : {"2", "3"}) {
+        dir.Write("values.txt", value);
+        clock.Advance(1001);
+        ASSERT_TRUE(CollectUntil([&] { return Value("Lines") == value; })) << value;
+    }
+    EXPECT_EQ(Value("Hung"), "old");
+    EXPECT_EQ(Value("Fixed"), "f");
+    EXPECT_EQ(looks, 1) << "no second look while the first goes on";
+    release.set_value();
 }
 
 TEST_F(LocalViewModelTest, NotesEachSourcesLastChangeAndLastFailure) {

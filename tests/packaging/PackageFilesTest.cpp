@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -32,15 +33,62 @@ std::set<std::string> Paths(const std::string& listing) {
     return paths;
 }
 
-TEST(PackageFilesTest, HoldsTheProgramsTheServiceTheDesktopFilesTheManPagesAndTheDemo) {
-    const TempDir dir;
+// The package made from what is built, in `dir`.
+std::filesystem::path MakePackage(const TempDir& dir) {
     OutputOf({VORLIX_CPACK, "-G", "DEB", "--config", VORLIX_CPACK_CONFIG, "-B", dir.Path().string()});
-    std::filesystem::path deb;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         if (entry.path().extension() == ".deb") {
-            deb = entry.path();
+            return entry.path();
         }
     }
+    return {};
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The value of the field `name` in a control-style text, up to the end of its line.
+std::string FieldValue(const std::string& text, const std::string& name) {
+    const std::size_t at = text.find(name + ": ");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + name.size() + 2;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// The package says, in Debian's machine-readable form, that the programs come under the MIT
+// licence of LICENSE, from the maintainer it names.
+void ExpectLicenceAndMaintainer(const TempDir& dir, const std::filesystem::path& deb) {
+    OutputOf({VORLIX_DPKG_DEB, "-x", deb.string(), (dir.Path() / "files").string()});
+    const std::string copyright = FileText(dir.Path() / "files/usr/share/doc/vorlix-client/copyright");
+    EXPECT_TRUE(
+        copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        << copyright;
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The vorlix-client developers\nLicense: MIT\n"),
+              std::string::npos)
+        << copyright;
+
+    // LICENSE's terms, written as a field's continuation lines.
+    const std::string licence = FileText(VORLIX_LICENSE_FILE);
+    EXPECT_TRUE(licence.starts_with("MIT License\n\nCopyright (c) 2026 The vorlix-client developers\n\n"));
+    std::istringstream terms(licence.substr(licence.find("Permission")));
+    std::string field = "\nLicense: MIT\n";
+    for (std::string line; std::getline(terms, line);) {
+        field += line.empty() ? " .\n" : " " + line + "\n";
+    }
+    EXPECT_TRUE(copyright.ends_with(field)) << copyright;
+
+    const std::string maintainer = FieldValue(copyright, "Upstream-Contact");
+    EXPECT_TRUE(maintainer.starts_with("The vorlix-client developers <")) << maintainer;
+    EXPECT_EQ(FieldValue(OutputOf({VORLIX_DPKG_DEB, "-I", deb.string()}), "Maintainer"), maintainer);
+}
+
+TEST(PackageFilesTest, HoldsTheProgramsTheServiceTheDesktopFilesTheManPagesTheDemoAndTheLicence) {
+    const TempDir dir;
+    const std::filesystem::path deb = MakePackage(dir);
     ASSERT_FALSE(deb.empty());
     EXPECT_EQ(deb.filename().string().rfind("vorlix-client_" VORLIX_VERSION "_", 0), 0u) << deb;
 
@@ -73,6 +121,8 @@ TEST(PackageFilesTest, HoldsTheProgramsTheServiceTheDesktopFilesTheManPagesAndTh
     EXPECT_NE(control.find("Depends: adduser, libc6 (>= "), std::string::npos)
         << "dependencies computed from the programs: " << control;
     EXPECT_NE(control.find("libqt6widgets6"), std::string::npos) << control;
+
+    ExpectLicenceAndMaintainer(dir, deb);
 }
 
 } // namespace

@@ -106,6 +106,12 @@ void MosquittoBroker::Publish(const std::string& topic, const std::string& paylo
     RunToEnd(arguments);
 }
 
+void MosquittoBroker::PublishFile(const std::string& topic, const std::string& file) const {
+    std::vector<std::string> arguments = ClientArguments(PublishProgram);
+    arguments.insert(arguments.end(), {"-t", topic, "-f", file});
+    RunToEnd(arguments);
+}
+
 std::unique_ptr<ChildProcess> MosquittoBroker::Subscribe(const std::string& topic) const {
     std::vector<std::string> arguments = ClientArguments(SubscribeProgram);
     arguments.insert(arguments.begin(), {LineBuffered, "-oL"});

@@ -40,6 +40,8 @@ public:
 
     // Publishes with mosquitto_pub at QoS 1, as the settings' user when there is one.
     void Publish(const std::string& topic, const std::string& payload, bool retain = false) const;
+    // Publishes the bytes of `file` the same way, for payloads too large for a command line.
+    void PublishFile(const std::string& topic, const std::string& file) const;
     // A mosquitto_sub on `topic`, subscribed when this returns, printing each message as
     // "<retained 0/1> <topic> <payload>" on a line.
     std::unique_ptr<ChildProcess> Subscribe(const std::string& topic) const;

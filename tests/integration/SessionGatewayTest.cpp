@@ -1,0 +1,86 @@
+#include "integration/SessionGateway.h"
+
+#include "rows/DisplaySession.h"
+#include "support/ConfigurationDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto AnswerWithin = 20ms;
+
+class SessionGatewayTest : public ::testing::Test {
+protected:
+    SessionGatewayTest() { config.Write(); }
+
+    // An operation that counts its runs and answers with the count.
+    TSessionGateway::TOperation Counted() {
+        return [this](TSessionOperations&) { return TOutcome::Answer(++runs); };
+    }
+    // Runs what is posted on a thread of its own until the test ends.
+    void StartDriver() {
+        driver = std::jthread([this](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                session.Work().WaitUntil(std::chrono::steady_clock::now() + 10ms);
+                session.Work().RunPending();
+            }
+        });
+    }
+
+    ConfigurationDir config;
+    TDisplaySession session{config.Path(), [](const std::string&, const std::string&) {}};
+    const TSessionGateway gateway{session, AnswerWithin};
+    std::atomic<int> runs{0};
+    std::jthread driver;
+};
+
+TEST_F(SessionGatewayTest, WorkNotStartedInTimeIsWithdrawnAndNeverRuns) {
+    const TOutcome late = gateway.Call(Counted());
+    EXPECT_EQ(late.Kind, TOutcome::Unavailable);
+    EXPECT_EQ(late.Reason, "The program did not answer in time");
+
+    // The driver gets round to it after all: it finds the work withdrawn.
+    EXPECT_EQ(session.Work().RunPending(), 1u);
+    EXPECT_EQ(runs, 0);
+
+    StartDriver();
+    const TOutcome answered = gateway.Call(Counted());
+    EXPECT_EQ(answered.Kind, TOutcome::Done);
+    EXPECT_EQ(answered.Document, 1);
+}
+
+TEST_F(SessionGatewayTest, WorkStartedInTimeIsWaitedForToItsEnd) {
+    std::promise<void> started;
+    std::promise<void> release;
+    StartDriver();
+    auto caller = std::async(std::launch::async, [&] {
+        return gateway.Call([&](TSessionOperations&) {
+            started.set_value();
+            release.get_future().wait();
+            return TOutcome::Answer(++runs);
+        });
+    });
+    started.get_future().wait();
+    EXPECT_EQ(caller.wait_for(10 * AnswerWithin), std::future_status::timeout)
+        << "the caller gave up on work that was under way";
+    release.set_value();
+    const TOutcome outcome = caller.get();
+    EXPECT_EQ(outcome.Kind, TOutcome::Done);
+    EXPECT_EQ(outcome.Document, 1);
+}
+
+TEST_F(SessionGatewayTest, AFailureInsideTheWorkComesBackAsFailed) {
+    StartDriver();
+    const TOutcome outcome =
+        gateway.Call([](TSessionOperations&) -> TOutcome { throw std::runtime_error("broken"); });
+    EXPECT_EQ(outcome.Kind, TOutcome::Failed);
+    EXPECT_EQ(outcome.Reason, "broken");
+}
+
+} // namespace
