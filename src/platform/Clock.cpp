@@ -28,10 +28,25 @@ TDateTime TSystemClock::Now() const {
     return EncodeDateTime(parts);
 }
 
-const TClock& Clock() { return *CurrentClock.load(); }
+std::int64_t TSystemClock::MonotonicMsecs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
-TDateTime Now() { return Clock().Now(); }
+const TClock& Clock() {
+    return *CurrentClock.load();
+}
+
+TDateTime Now() {
+    return Clock().Now();
+}
+
+std::int64_t MonotonicMsecs() {
+    return Clock().MonotonicMsecs();
+}
 
 TScopedClock::TScopedClock(const TClock& clock) : FPrevious(CurrentClock.exchange(&clock)) {}
 
-TScopedClock::~TScopedClock() { CurrentClock.store(FPrevious); }
+TScopedClock::~TScopedClock() {
+    CurrentClock.store(FPrevious);
+}
