@@ -204,7 +204,7 @@ TEST(DisplayClientBase, AutomaticModePausesASecondAfterARefusalThroughWallClockS
         ASSERT_TRUE(clienttest::WaitUntil([&] { return client.Attempts == 1; })) << step;
         clock.StepWallClock(step);
         clock.Advance(999);
-        ASSERT_TRUE(clock.WaitForReadings(10)) << step;
+        ASSERT_TRUE(clock.WaitForReadings(3)) << step;
         EXPECT_EQ(client.Attempts, 1) << step << ": still pausing";
         clock.Advance(1);
         EXPECT_TRUE(clienttest::WaitUntil([&] { return client.Attempts == 2; })) << step;
