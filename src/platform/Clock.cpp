@@ -6,8 +6,15 @@
 
 namespace {
 
-const TSystemClock SystemClock;
-std::atomic<const TClock*> CurrentClock{&SystemClock};
+// Made on first use and never destroyed, so that a thread still running while the program exits
+// can read it.
+const TClock& SystemClock() {
+    static const TSystemClock* const clock = new TSystemClock;
+    return *clock;
+}
+
+// The clock a driver or test installed; none for the system clock.
+std::atomic<const TClock*> InstalledClock{nullptr};
 
 } // namespace
 
@@ -34,7 +41,8 @@ std::int64_t TSystemClock::MonotonicMsecs() const {
 }
 
 const TClock& Clock() {
-    return *CurrentClock.load();
+    const TClock* installed = InstalledClock.load();
+    return installed != nullptr ? *installed : SystemClock();
 }
 
 TDateTime Now() {
@@ -45,8 +53,8 @@ std::int64_t MonotonicMsecs() {
     return Clock().MonotonicMsecs();
 }
 
-TScopedClock::TScopedClock(const TClock& clock) : FPrevious(CurrentClock.exchange(&clock)) {}
+TScopedClock::TScopedClock(const TClock& clock) : FPrevious(InstalledClock.exchange(&clock)) {}
 
 TScopedClock::~TScopedClock() {
-    CurrentClock.store(FPrevious);
+    InstalledClock.store(FPrevious);
 }

@@ -41,7 +41,7 @@ public:
                                             "FAKETIME_TIMESTAMP_FILE=" + FOffsetFile.string(),
                                             "FAKETIME_NO_CACHE=1",
                                             "FAKETIME_DONT_FAKE_MONOTONIC=1",
-                                            "ASAN_OPTIONS=verify_asan_link_order=0",
+                                            AsanOptions() + "verify_asan_link_order=0",
                                             "LC_ALL=C"};
         command.insert(command.end(), program.begin(), program.end());
         return command;
@@ -62,6 +62,13 @@ public:
     }
 
 private:
+    // The options this test runs with, ready for one more.
+    static std::string AsanOptions() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return options != nullptr && *options != '\0' ? "ASAN_OPTIONS=" + std::string(options) + ":"
+                                                      : "ASAN_OPTIONS=";
+    }
+
     const std::filesystem::path FOffsetFile;
     int FOffset = 0;
 };
