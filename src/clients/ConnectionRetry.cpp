@@ -4,21 +4,13 @@
 
 #include <algorithm>
 
-namespace {
-
-std::int64_t NowMsec() {
-    return DateTimeToMSecs(Now());
-}
-
-} // namespace
-
 std::int64_t TConnectionRetry::MsecUntilAttempt() const {
-    return std::max<std::int64_t>(FNextAttemptMsec - NowMsec(), 0);
+    return std::max<std::int64_t>(FNextAttemptMsec - MonotonicMsecs(), 0);
 }
 
 bool TConnectionRetry::Failed(const std::string& message) {
     FWaitMsec = FWaitMsec == 0 ? FirstWaitMsec : std::min(2 * FWaitMsec, LongestWaitMsec);
-    FNextAttemptMsec = NowMsec() + FWaitMsec;
+    FNextAttemptMsec = MonotonicMsecs() + FWaitMsec;
     FFailedSinceSuccess = true;
     const bool worthLogging = message != FLoggedFailure;
     FLoggedFailure = message;

@@ -7,7 +7,7 @@
 // log line. After the first failure the next attempt waits 50 ms, each further failure doubles
 // the wait, up to 2 s. A failure is worth logging when it begins a run of failures or its text
 // differs from the one logged last; one line per 50 ms attempt would push everything else out of
-// the log. Times come from the program's clock.
+// the log. Times come from the program's monotonic clock.
 class TConnectionRetry {
 public:
     static constexpr std::int64_t FirstWaitMsec = 50;

@@ -11,14 +11,14 @@ constexpr std::int64_t FailedSendPauseMsec = 1000;
 
 } // namespace
 
-TDisplayClientBase::TVariableIndexView::TVariableIndexView() : LastTimeout(Now()) {}
+TDisplayClientBase::TVariableIndexView::TVariableIndexView() : LastTimeout(MonotonicMsecs()) {}
 
 bool TDisplayClientBase::TVariableIndexView::IsTimed() const {
-    return TimerEnabled && MillisecondsBetween(Now(), LastTimeout) > Timeout;
+    return TimerEnabled && MonotonicMsecs() - LastTimeout > Timeout;
 }
 
 void TDisplayClientBase::TVariableIndexView::Reset() {
-    LastTimeout = Now();
+    LastTimeout = MonotonicMsecs();
 }
 
 const std::string&
@@ -229,13 +229,13 @@ bool TDisplayClientBase::ResetDue() {
 // is not lost.
 void TDisplayClientBase::SendAutomatically() {
     std::lock_guard lock(FLock);
-    if (Now() < FNextAutomaticSend) {
+    if (MonotonicMsecs() < FNextAutomaticSend) {
         return;
     }
     if (SendVariables(BuildView())) {
         FResetString = false;
     } else {
-        FNextAutomaticSend = MSecsToDateTime(DateTimeToMSecs(Now()) + FailedSendPauseMsec);
+        FNextAutomaticSend = MonotonicMsecs() + FailedSendPauseMsec;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "datasources/DisplayType.h"
 #include "log/DLogObject.h"
 #include "log/SimpleThread.h"
-#include "platform/DateTime.h"
 
 #include <atomic>
 #include <cstdint>
@@ -58,7 +57,8 @@ public:
         std::int64_t Timeout = 1000;
         std::size_t LastIndex = 0;
         std::string LastValue;
-        TDateTime LastTimeout;
+        // On the monotonic reading.
+        std::int64_t LastTimeout;
     };
 
     // The client for a display description; nullptr for a display type without a client.
@@ -158,8 +158,8 @@ private:
     std::string FSoftwareVersion = "N/A";
     const std::string FName;
     std::atomic<std::uint64_t> FConnectionCount{0};
-    // A failed automatic send is not repeated before this time.
-    TDateTime FNextAutomaticSend = 0;
+    // A failed automatic send is not repeated before this time of the monotonic reading.
+    std::int64_t FNextAutomaticSend = 0;
     // Set once the most derived constructor has called StartWorker.
     bool FWorkerMayRun = false;
     TSimpleThread FTXThread;

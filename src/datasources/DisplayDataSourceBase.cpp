@@ -111,8 +111,8 @@ bool TDisplayDataSourceBase::RefreshData() {
     if (FTimeout <= 0) {
         return false;
     }
-    const TDateTime now = Now();
-    if (MillisecondsBetween(now, LastTimeout) <= FTimeout) {
+    const std::int64_t now = MonotonicMsecs();
+    if (LastTimeout != 0 && now - LastTimeout <= FTimeout) {
         return false;
     }
     LastTimeout = now;

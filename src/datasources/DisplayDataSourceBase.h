@@ -60,7 +60,8 @@ public:
     void SetFetchDisplayHandler(TFetchDisplayFromCache handler) { FFetchDisplayHandler = std::move(handler); }
 
     TValueList Value;
-    TDateTime LastTimeout = 0;
+    // When the source was last due, on the monotonic reading; 0 for never.
+    std::int64_t LastTimeout = 0;
 
 protected:
     TDisplayDataSourceBase(const std::string& className, const std::string& name);

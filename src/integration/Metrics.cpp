@@ -90,11 +90,10 @@ std::string MetricsText(const TDisplaySession& session) {
     }
     out.Family("vorlix_source_seconds_since_change", "gauge",
                "Seconds since the source's value last changed; absent while it never had one.");
-    const std::int64_t now = DateTimeToMSecs(Now());
+    const std::int64_t now = MonotonicMsecs();
     for (const TDisplayDataSourceBase* source : sources) {
-        if (const TDateTime changed = model.SourceStatus(source->Name()).Changed; changed != 0) {
-            out.Sample("source", source->Name(),
-                       static_cast<double>(now - DateTimeToMSecs(changed)) / 1000.0);
+        if (const TSourceStatus status = model.SourceStatus(source->Name()); status.Changed != 0) {
+            out.Sample("source", source->Name(), static_cast<double>(now - status.ChangedMonotonic) / 1000.0);
         }
     }
     out.Family("vorlix_collection_pass_seconds", "gauge", "Duration of the latest collection pass.");

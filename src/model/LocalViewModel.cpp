@@ -190,6 +190,7 @@ bool TLocalViewModel::NoteValue(const TDisplayDataSourceBase& source) {
     }
     status.PublishedText = std::move(text);
     status.Changed = Now();
+    status.ChangedMonotonic = MonotonicMsecs();
     return true;
 }
 

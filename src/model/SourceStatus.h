@@ -9,6 +9,8 @@
 struct TSourceStatus {
     // When the value the displays get last changed; 0 while it never had one.
     TDateTime Changed = 0;
+    // The same moment on the monotonic reading, for the value's age.
+    std::int64_t ChangedMonotonic = 0;
     // The failure of the latest refresh that failed, until a refresh produces data again.
     std::string LastError;
     std::uint64_t ErrorCount = 0;

@@ -6,8 +6,15 @@
 
 namespace {
 
-const TSystemClock SystemClock;
-std::atomic<const TClock*> CurrentClock{&SystemClock};
+// Made on first use and never destroyed, so that a thread still running while the program exits
+// can read it.
+const TClock& SystemClock() {
+    static const TSystemClock* const clock = new TSystemClock;
+    return *clock;
+}
+
+// The clock a driver or test installed; none for the system clock.
+std::atomic<const TClock*> InstalledClock{nullptr};
 
 } // namespace
 
@@ -28,10 +35,26 @@ TDateTime TSystemClock::Now() const {
     return EncodeDateTime(parts);
 }
 
-const TClock& Clock() { return *CurrentClock.load(); }
+std::int64_t TSystemClock::MonotonicMsecs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
-TDateTime Now() { return Clock().Now(); }
+const TClock& Clock() {
+    const TClock* installed = InstalledClock.load();
+    return installed != nullptr ? *installed : SystemClock();
+}
 
-TScopedClock::TScopedClock(const TClock& clock) : FPrevious(CurrentClock.exchange(&clock)) {}
+TDateTime Now() {
+    return Clock().Now();
+}
 
-TScopedClock::~TScopedClock() { CurrentClock.store(FPrevious); }
+std::int64_t MonotonicMsecs() {
+    return Clock().MonotonicMsecs();
+}
+
+TScopedClock::TScopedClock(const TClock& clock) : FPrevious(InstalledClock.exchange(&clock)) {}
+
+TScopedClock::~TScopedClock() {
+    InstalledClock.store(FPrevious);
+}

@@ -26,7 +26,7 @@ void TRowSendCycle::TimSenddataTimer() {
     if (FPaused) {
         return;
     }
-    const std::int64_t now = DateTimeToMSecs(FClock.Now());
+    const std::int64_t now = FClock.MonotonicMsecs();
     const bool connectedAnew = ConnectedAnew(FClient());
     if (connectedAnew) {
         // The greeting cleared the display and may have set another brightness.
@@ -55,7 +55,7 @@ bool TRowSendCycle::Notify(std::unique_ptr<TConfigurationRow> message) {
         if (FCurrentRowIndex < FRows.size()) {
             FRows[FCurrentRowIndex]->Mark(false);
         }
-        ShowNotification(DateTimeToMSecs(FClock.Now()));
+        ShowNotification(FClock.MonotonicMsecs());
     }
     return true;
 }
@@ -89,7 +89,7 @@ void TRowSendCycle::ShowChangedValue(const std::string& sourceName) {
                            ? showing->Text == sourceName
                            : showing->Text.find('[' + sourceName + ']') != std::string::npos;
     if (shows) {
-        SendRow(*showing, DateTimeToMSecs(FClock.Now()));
+        SendRow(*showing, FClock.MonotonicMsecs());
     }
 }
 

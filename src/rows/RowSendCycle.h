@@ -79,7 +79,7 @@ public:
         std::optional<std::size_t> RowIndex;
         // The command of what the display shows; empty while it shows nothing of ours.
         std::string Command;
-        // When the display last accepted a row; 0 for never.
+        // When the display last accepted a row, on the wall clock; 0 for never.
         TDateTime LastSent = 0;
         std::uint64_t RowsSent = 0;
         std::uint64_t SendFailures = 0;
@@ -122,7 +122,7 @@ private:
     TRows FRows;
     // NoRow before the first step, so that it lands on row 0.
     std::size_t FCurrentRowIndex = NoRow;
-    // When the current row's display time ends, in milliseconds of the clock; 0 while nothing shows.
+    // When the current row's display time ends, on the monotonic reading; 0 while nothing shows.
     std::int64_t FNextTimeout = 0;
     TCBFontSizes FLastDisplayedAreas;
     // The brightness the display has; none yet when above 100.

@@ -24,7 +24,8 @@ struct TSimArea {
     int ScrollSpeed = 0;
     bool Blink = false;
     std::string Text;
-    // When the text, geometry or font last changed: scrolling and blinking count from here.
+    // When the text, geometry or font last changed, on the clock's monotonic reading: scrolling and
+    // blinking count from here.
     std::int64_t Since = 0;
 };
 

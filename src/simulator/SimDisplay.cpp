@@ -134,7 +134,7 @@ void TSimDisplay::Restart(TSimArea& area) const {
 }
 
 std::int64_t TSimDisplay::NowMs() const {
-    return DateTimeToMSecs(FClock.Now());
+    return FClock.MonotonicMsecs();
 }
 
 TSimFrame TSimDisplay::Frame() const {

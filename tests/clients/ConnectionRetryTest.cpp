@@ -41,6 +41,21 @@ TEST(ConnectionRetry, SuccessAndResetMakeTheNextAttemptDueAtOnceAndTheWaitStartA
     }
 }
 
+TEST(ConnectionRetry, WallClockStepsLeaveTheWaitAlone) {
+    TestClock clock;
+    for (const std::int64_t step : {-3'600'000, 3'600'000}) {
+        TConnectionRetry retry;
+        retry.Failed("refused");
+        retry.Failed("refused");
+        clock.StepWallClock(step);
+        EXPECT_EQ(retry.MsecUntilAttempt(), 100) << step;
+        clock.Advance(99);
+        EXPECT_EQ(retry.MsecUntilAttempt(), 1) << step;
+        clock.Advance(1);
+        EXPECT_EQ(retry.MsecUntilAttempt(), 0) << step;
+    }
+}
+
 TEST(ConnectionRetry, FailureIsWorthLoggingWhenItBeginsOrItsTextChanges) {
     TConnectionRetry retry;
     const struct {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 using clienttest::TExactSource;
@@ -22,6 +24,45 @@ public:
     TConnectionStatus ConnectionStatus() const override { return {}; }
     using TDisplayClientBase::ResolveVariables;
     using TDisplayClientBase::SubscribeVariable;
+};
+
+// A running client in automatic mode whose display refuses every view.
+class TRefusingClient final : public TDisplayClientBase {
+public:
+    TRefusingClient() : TDisplayClientBase("TRefusingClient", DisplayType_Debug, "Refusing", true) {
+        SubscribeVariable("[Temp]");
+        StartWorker();
+    }
+    ~TRefusingClient() override { StopWorker(); }
+    TConnectionStatus ConnectionStatus() const override { return {}; }
+
+    std::atomic<int> Attempts{0};
+
+protected:
+    bool SendVariables(const TVariables&) override {
+        ++Attempts;
+        return false;
+    }
+};
+
+// Counts its readings, so that a test sees a worker come round again.
+class TCountingClock final : public TestClock {
+public:
+    TDateTime Now() const override {
+        ++Readings;
+        return TestClock::Now();
+    }
+    std::int64_t MonotonicMsecs() const override {
+        ++Readings;
+        return TestClock::MonotonicMsecs();
+    }
+    // Waits until the clock has been read `count` more times.
+    bool WaitForReadings(int count) const {
+        const int until = Readings + count;
+        return clienttest::WaitUntil([&] { return Readings >= until; });
+    }
+
+    mutable std::atomic<int> Readings{0};
 };
 
 TEST(DisplayClientFactory, CreatesTheClientOfEachDisplayTypeRunningAsAsked) {
@@ -154,6 +195,23 @@ TEST(DisplayClientBase, VariableIndexViewShowsEachLineForItsTimeAndStopsAfterOne
     }
 }
 
+// A refused automatic send waits a second before the next attempt, whichever way the wall clock
+// steps meanwhile.
+TEST(DisplayClientBase, AutomaticModePausesASecondAfterARefusalThroughWallClockSteps) {
+    TCountingClock clock;
+    for (const std::int64_t step : {-3'600'000, 3'600'000}) {
+        TRefusingClient client;
+        client.UpdateVariables(TExactSource("Temp", "21"));
+        ASSERT_TRUE(clienttest::WaitUntil([&] { return client.Attempts == 1; })) << step;
+        clock.StepWallClock(step);
+        clock.Advance(999);
+        ASSERT_TRUE(clock.WaitForReadings(3)) << step;
+        EXPECT_EQ(client.Attempts, 1) << step << ": still pausing";
+        clock.Advance(1);
+        EXPECT_TRUE(clienttest::WaitUntil([&] { return client.Attempts == 2; })) << step;
+    }
+}
+
 TEST(DisplayClientBase, VariableIndexViewIsTimedOnlyWhileEnabled) {
     TestClock clock;
     TDisplayClientBase::TVariableIndexView view;
@@ -164,6 +222,20 @@ TEST(DisplayClientBase, VariableIndexViewIsTimedOnlyWhileEnabled) {
     EXPECT_TRUE(view.IsTimed());
     view.Reset();
     EXPECT_FALSE(view.IsTimed());
+}
+
+TEST(DisplayClientBase, VariableIndexViewKeepsEachLinesTimeThroughWallClockSteps) {
+    TestClock clock;
+    for (const std::int64_t step : {-3'600'000, 3'600'000}) {
+        TDisplayClientBase::TVariableIndexView view;
+        view.TimerEnabled = true;
+        clock.StepWallClock(step);
+        EXPECT_FALSE(view.IsTimed()) << step;
+        clock.Advance(1000);
+        EXPECT_FALSE(view.IsTimed()) << step;
+        clock.Advance(1);
+        EXPECT_TRUE(view.IsTimed()) << step;
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "datasources/DisplayDataSourceBase.h"
 
-#include "support/TestClock.h"
 #include "platform/RegionalSettings.h"
 #include "platform/VorlixError.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(DataSourceDueCheck, IsDueOnlyWhenStrictlyMoreThanTheIntervalHasPassed) {
 
     EXPECT_TRUE(source.RefreshData()) << "the first check is due at once";
     EXPECT_EQ(source.Value.Count(), 0u) << "a due check empties the value";
-    EXPECT_EQ(source.LastTimeout, clock.Now());
+    EXPECT_EQ(source.LastTimeout, clock.MonotonicMsecs());
 
     source.Value.Add("kept");
     clock.Advance(1000);
@@ -37,15 +37,19 @@ TEST(DataSourceDueCheck, IsDueOnlyWhenStrictlyMoreThanTheIntervalHasPassed) {
     EXPECT_TRUE(source.RefreshData()) << "reconfiguring makes the next check due";
 }
 
-TEST(DataSourceDueCheck, ClockGoingBackCountsTheDistance) {
+TEST(DataSourceDueCheck, WallClockStepsLeaveTheIntervalAlone) {
     TestClock clock(SomeMoment());
-    TPlainSource source;
-    source.SetTimeoutMsec(1000);
-    ASSERT_TRUE(source.RefreshData());
-    clock.Advance(-1000);
-    EXPECT_FALSE(source.RefreshData());
-    clock.Advance(-1);
-    EXPECT_TRUE(source.RefreshData());
+    for (const std::int64_t step : {-3'600'000, 3'600'000}) {
+        TPlainSource source;
+        source.SetTimeoutMsec(1000);
+        ASSERT_TRUE(source.RefreshData());
+        clock.StepWallClock(step);
+        EXPECT_FALSE(source.RefreshData()) << step;
+        clock.Advance(1000);
+        EXPECT_FALSE(source.RefreshData()) << step;
+        clock.Advance(1);
+        EXPECT_TRUE(source.RefreshData()) << step;
+    }
 }
 
 TEST(DataSourceDueCheck, NeverDueWithoutAPositiveInterval) {

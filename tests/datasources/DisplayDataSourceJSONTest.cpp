@@ -203,14 +203,14 @@ TEST(JsonSourceConfiguration, GivesBackATextThatReadsAsTheSameParts) {
 
 TEST(JsonSourceConfiguration, MissingPartsKeepTheirValueAndTheDueTimeStays) {
     TDisplayDataSourceJSON source("j", "http://h/x|temp");
-    source.LastTimeout = SomeMoment();
+    source.LastTimeout = 123'456;
     source.Reinitialize("");
     EXPECT_EQ(source.Source(), "http://h/x");
     EXPECT_EQ(source.Attribute(), "temp");
     source.Reinitialize("http://h/y");
     EXPECT_EQ(source.Source(), "http://h/y");
     EXPECT_EQ(source.Attribute(), "temp");
-    EXPECT_EQ(source.LastTimeout, SomeMoment());
+    EXPECT_EQ(source.LastTimeout, 123'456);
 }
 
 TEST(JsonSourceConfiguration, ValueListHasNoLineBreakAndStrictDelimiting) {

@@ -1,7 +1,7 @@
 #include "datasources/DisplayDataSourceStatic.h"
 
-#include "support/TestClock.h"
 #include "platform/RegionalSettings.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(StaticSource, ValueWithLineBreaksBecomesSeveralLines) {
 
 TEST(StaticSource, ReinitializeReplacesTheValueAndMakesTheSourceDue) {
     TDisplayDataSourceStatic source("s", "old");
-    source.LastTimeout = SomeMoment();
+    source.LastTimeout = 123'456;
     source.Reinitialize("new");
     EXPECT_EQ(source.StaticValue, "new");
     EXPECT_EQ(source.GetConfiguration(), "new");

@@ -191,6 +191,7 @@ TEST_F(LocalViewModelTest, NotesEachSourcesLastChangeAndLastFailure) {
     EXPECT_EQ(changed, (std::vector<std::string>{"Date"}));
     const TDateTime first = model.SourceStatus("Date").Changed;
     EXPECT_EQ(first, clock.Now());
+    EXPECT_EQ(model.SourceStatus("Date").ChangedMonotonic, clock.MonotonicMsecs());
     EXPECT_EQ(model.SourceStatus("Pushed").Changed, 0) << "never had a value";
 
     clock.Advance(1000);

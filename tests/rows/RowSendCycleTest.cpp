@@ -94,6 +94,44 @@ TEST_F(RowSendCycleTest, FirstTickSendsTheBrightnessThenRowZeroAndRepeatsOnlyThe
     EXPECT_EQ(client.Sent, (std::vector<std::string>{"-i50", Shown("A"), Shown("A"), "-i80", Shown("A")}));
 }
 
+// An NTP correction or the end of daylight saving steps the wall clock by an hour while a row
+// shows: the row keeps its display time, the gauge its count, and notifications theirs; only the
+// time of the last send, which the operator reads, follows the wall clock.
+TEST_F(RowSendCycleTest, WallClockStepsNeitherHoldNorCutDisplayTimes) {
+    for (const std::int64_t step : {-3'600'000, 3'600'000}) {
+        RecordingClient stepped;
+        TRowSendCycle steppedCycle(
+            "Hall", [this] { return &display; }, [&stepped] { return &stepped; }, clock);
+        steppedCycle.AddRow(Row("A"));
+        steppedCycle.AddRow(Row("B"));
+        steppedCycle.SetPause(false);
+        const auto tickAfter = [&](std::int64_t msecs) {
+            clock.Advance(msecs);
+            steppedCycle.TimSenddataTimer();
+        };
+        tickAfter(0);
+        tickAfter(400);
+        clock.StepWallClock(step);
+        tickAfter(100);
+        EXPECT_EQ(stepped.Sent, (std::vector<std::string>{"-i50", Shown("A")})) << step;
+        EXPECT_DOUBLE_EQ(steppedCycle.GaugeValue(), 0.5) << step;
+        tickAfter(500);
+        EXPECT_EQ(stepped.Sent.size(), 2u) << step << ": exactly 1000 ms after it came, A still stands";
+        tickAfter(100);
+        EXPECT_EQ(stepped.Sent.back(), Shown("B")) << step;
+        EXPECT_EQ(steppedCycle.State().LastSent, clock.Now()) << step;
+
+        ASSERT_TRUE(steppedCycle.Notify(Row("N", 300)));
+        clock.StepWallClock(-step);
+        tickAfter(300);
+        EXPECT_EQ(stepped.Sent.back(), Shown("N"))
+            << step << ": exactly 300 ms after it came, N still stands";
+        tickAfter(100);
+        EXPECT_EQ(stepped.Sent.back(), Shown("B")) << step << ": the interrupted row again";
+        EXPECT_EQ(stepped.Sent.size(), 5u) << step;
+    }
+}
+
 TEST_F(RowSendCycleTest, ShowsRowsInTurnAndMarksTheOneOnTheDisplay) {
     std::vector<std::string> marks;
     for (const char* text : {"A", "B", "C"}) {

@@ -115,6 +115,19 @@ TEST(SimDisplayTest, BlinksEveryHalfSecond) {
     EXPECT_EQ(display.Frame().ToText(), on);
 }
 
+TEST(SimDisplayTest, ScrollingAndBlinkingGoOnThroughWallClockSteps) {
+    TestClock clock;
+    for (const std::int64_t step : {-3'600'000, 3'600'000}) {
+        TSimDisplay display(64, clock);
+        display.Execute("-sc1 -sg0,0,64,8 -f0 -nss16 -t\"A text far too wide for its area\"");
+        display.Execute("-sc2 -sg0,8,64,8 -f0 -cb2 -cf1 -r1 -t\"Blink\"");
+        clock.Advance(750);
+        const TSimFrame before = display.Frame();
+        clock.StepWallClock(step);
+        EXPECT_EQ(display.Frame(), before) << step;
+    }
+}
+
 TEST(SimDisplayTest, DrawsNothingOutsideTheDisplayAndClipsToTheArea) {
     TSimDisplay display(64);
     display.Execute("-sc0 -sg60,0,100,8 -f0 -t\"WWWW\"");
