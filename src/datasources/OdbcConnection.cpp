@@ -123,7 +123,7 @@ public:
                 rows.Cut = true;
                 return rows;
             }
-            size += line->size() + 1;
+            size += line->size();
             rows.Lines.push_back(std::move(*line));
         }
     }
@@ -230,7 +230,8 @@ TOdbcConnection::~TOdbcConnection() = default;
 
 void TOdbcConnection::Open(const std::string& connection, int loginTimeoutSeconds) {
     Close();
-    FPasswords = ConnectionPasswords(connection);
+    std::string resolved = WithPasswordFromFile(connection);
+    FPasswords = ConnectionPasswords(resolved);
     auto handles = std::make_unique<THandles>();
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, handles->Environment.Handle(), &handles->Connection))) {
         throw EVorlixError("unixODBC cannot be used: no connection handle");
@@ -238,9 +239,8 @@ void TOdbcConnection::Open(const std::string& connection, int loginTimeoutSecond
     const auto timeout = static_cast<std::uintptr_t>(std::max(loginTimeoutSeconds, 1));
     SQLSetConnectAttr(handles->Connection, SQL_ATTR_LOGIN_TIMEOUT, IntegerAttribute(timeout), 0);
     SQLSetConnectAttr(handles->Connection, SQL_ATTR_CONNECTION_TIMEOUT, IntegerAttribute(timeout), 0);
-    std::string text = connection;
     const SQLRETURN result =
-        SQLDriverConnect(handles->Connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+        SQLDriverConnect(handles->Connection, nullptr, reinterpret_cast<SQLCHAR*>(resolved.data()), SQL_NTS,
                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(result)) {
         throw EVorlixError(SprintF("Cannot connect to %s: %s", ShownConnectionString(connection),

@@ -35,16 +35,16 @@ public:
     TOdbcConnection(const TOdbcConnection&) = delete;
     TOdbcConnection& operator=(const TOdbcConnection&) = delete;
 
-    // Connects with `connection`, a complete connection string (see WithPasswordFromFile), waiting
-    // at most `loginTimeoutSeconds` for the database; read-only where the driver supports it. Closes
-    // the connection open before. Fails with "Cannot connect to <ShownConnectionString>: <why>".
+    // Connects with `connection`, whose PWDFILE is read here (see WithPasswordFromFile), waiting at
+    // most `loginTimeoutSeconds` for the database; read-only where the driver supports it. Closes the
+    // connection open before. Fails with "Cannot connect to <ShownConnectionString>: <why>".
     void Open(const std::string& connection, int loginTimeoutSeconds);
     bool IsOpen() const { return FHandles != nullptr; }
     void Close();
 
     // Runs `query`, which must pass CheckSqlQuery, asking the driver to stop it after
-    // `timeoutSeconds`, and reads at most MaxRows rows and MaxTextSize bytes of their text, column
-    // texts in chunks. Columns of decimal and floating-point types get `decimalSeparator`. Whatever
+    // `timeoutSeconds`, and reads at most MaxRows whole rows with MaxTextSize bytes of text in all,
+    // column texts in pieces. Columns of decimal and floating-point types get `decimalSeparator`. Whatever
     // the query changed is rolled back where the driver has transactions. Fails with
     // "SQL query failed: <why>".
     TSqlRows Query(const std::string& query, int timeoutSeconds, char decimalSeparator = '.');

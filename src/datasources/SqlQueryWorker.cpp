@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -17,6 +19,7 @@ struct TSqlQueryWorker::TShared {
     std::string OpenedWith;
 
     std::mutex Lock;
+    std::condition_variable Ended;
     bool Done = false;
     TSqlRows Rows;
     std::optional<std::string> Error;
@@ -43,7 +46,11 @@ bool TSqlQueryWorker::Start(const TSqlQueryRequest& request, TTimePoint now) {
     FDeadline = now + allowed;
     FNoAnswer =
         SprintF("No answer from %s within %d s", ShownConnectionString(request.Connection), allowed.count());
-    std::thread([shared = FShared, run] { Run(*shared, run); }).detach();
+    try {
+        std::thread([shared = FShared, run] { Run(*shared, run); }).detach();
+    } catch (const std::system_error& error) {
+        throw EVorlixError(SprintF("Cannot start the SQL query: %s", error.what()));
+    }
     FRunning = true;
     FGivenUp = false;
     return true;
@@ -85,9 +92,28 @@ bool TSqlQueryWorker::RunDone() const {
 
 void TSqlQueryWorker::GiveUp() {
     FGivenUp = true;
-    // A driver may need the network to cancel, so nobody waits for it; the run ends on its own and
-    // closes the connection, which no later run uses.
-    std::thread([shared = std::move(FShared)] { shared->Connection.Cancel(); }).detach();
+    // A driver may need the network to cancel, so nobody waits for it unless no thread can be had;
+    // the run ends on its own and closes the connection, which no later run uses.
+    const std::shared_ptr<TShared> shared = std::move(FShared);
+    try {
+        std::thread([shared] { CancelUntilEnded(*shared); }).detach();
+    } catch (const std::system_error&) {
+        shared->Connection.Cancel();
+    }
+}
+
+void TSqlQueryWorker::CancelUntilEnded(TShared& shared) {
+    // A cancel that comes after the run has begun its statement but before the driver has started
+    // the query finds nothing to stop, so it is repeated until the run has ended, for a while.
+    constexpr int MaxCancels = 60;
+    constexpr auto CancelAgainAfter = std::chrono::milliseconds(500);
+    std::unique_lock lock(shared.Lock);
+    for (int cancel = 0; cancel < MaxCancels && !shared.Done; ++cancel) {
+        lock.unlock();
+        shared.Connection.Cancel();
+        lock.lock();
+        shared.Ended.wait_for(lock, CancelAgainAfter, [&] { return shared.Done; });
+    }
 }
 
 void TSqlQueryWorker::Run(TShared& shared, const TSqlQueryRequest& request) {
@@ -95,7 +121,7 @@ void TSqlQueryWorker::Run(TShared& shared, const TSqlQueryRequest& request) {
     std::optional<std::string> error;
     try {
         if (!shared.Connection.IsOpen() || shared.OpenedWith != request.Connection) {
-            shared.Connection.Open(WithPasswordFromFile(request.Connection), request.TimeoutSeconds);
+            shared.Connection.Open(request.Connection, request.TimeoutSeconds);
             shared.OpenedWith = request.Connection;
         }
         rows = shared.Connection.Query(request.Query, request.TimeoutSeconds, request.DecimalSeparator);
@@ -103,8 +129,11 @@ void TSqlQueryWorker::Run(TShared& shared, const TSqlQueryRequest& request) {
         error = failure.what();
         shared.Connection.Close();
     }
-    std::lock_guard lock(shared.Lock);
-    shared.Rows = std::move(rows);
-    shared.Error = std::move(error);
-    shared.Done = true;
+    {
+        std::lock_guard lock(shared.Lock);
+        shared.Rows = std::move(rows);
+        shared.Error = std::move(error);
+        shared.Done = true;
+    }
+    shared.Ended.notify_all();
 }

@@ -51,6 +51,7 @@ private:
     struct TShared;
 
     static void Run(TShared& shared, const TSqlQueryRequest& request);
+    static void CancelUntilEnded(TShared& shared);
     bool RunDone() const;
     void GiveUp();
 

@@ -78,7 +78,7 @@ TEST_F(OdbcSqlite, AtMostEightMebibytesOfTextInWholeRows) {
     // Rows of 10000 characters: as many whole rows as fit.
     const TSqlRows wide = Query("SELECT hex(zeroblob(5000)) FROM (" + Numbers(900) + ")");
     EXPECT_TRUE(wide.Cut);
-    EXPECT_EQ(wide.Lines.size(), TOdbcConnection::MaxTextSize / 10001);
+    EXPECT_EQ(wide.Lines.size(), TOdbcConnection::MaxTextSize / 10000);
     EXPECT_EQ(wide.Lines.back(), std::string(10000, '0'));
 
     // A long column comes in pieces and whole.
@@ -136,6 +136,17 @@ TEST(OdbcConnect, FailuresNameTheConnectionButNeverItsPassword) {
         Failure([&] { connection.Open("DSN=saknas;PWD={Hemligt;1}", 5); }),
         "Cannot connect to DSN=saknas;PWD=***: [unixODBC][Driver Manager]Data source name not found and no "
         "default driver specified (SQLSTATE IM002)");
+    // A password file is read when connecting, and the connection string shown as configured.
+    const TempDir dir;
+    const std::string passwordFile = dir.Write("pw", "Hemligt-2\n").string();
+    EXPECT_EQ(
+        Failure([&] { connection.Open("Driver=NoSuchDriver;PWDFILE=" + passwordFile, 5); }),
+        "Cannot connect to Driver=NoSuchDriver;PWDFILE=" + passwordFile +
+            ": [unixODBC][Driver Manager]Can't open lib 'NoSuchDriver' : file not found (SQLSTATE 01000)");
+    const std::string missing = (dir / "saknas").string();
+    EXPECT_EQ(Failure([&] { connection.Open("Driver=NoSuchDriver;PWDFILE=" + missing, 5); }),
+              "Cannot read the password file: Cannot open file \"" + missing +
+                  "\". No such file or directory");
     EXPECT_FALSE(connection.IsOpen());
     EXPECT_EQ(Failure([&] { connection.Query("SELECT 1", 5); }), "SQL query failed: not connected");
 }
