@@ -1,5 +1,6 @@
 #include "datasources/SqlQueryWorker.h"
 
+#include "datasources/DriverThreads.h"
 #include "datasources/OdbcConnectionString.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
@@ -8,8 +9,6 @@
 #include <cassert>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 // What a run and its worker share; whoever lets go of it last closes the connection.
@@ -46,11 +45,7 @@ bool TSqlQueryWorker::Start(const TSqlQueryRequest& request, TTimePoint now) {
     FDeadline = now + allowed;
     FNoAnswer =
         SprintF("No answer from %s within %d s", ShownConnectionString(request.Connection), allowed.count());
-    try {
-        std::thread([shared = FShared, run] { Run(*shared, run); }).detach();
-    } catch (const std::system_error& error) {
-        throw EVorlixError(SprintF("Cannot start the SQL query: %s", error.what()));
-    }
+    StartDriverThread([shared = FShared, run] { Run(*shared, run); });
     FRunning = true;
     FGivenUp = false;
     return true;
@@ -96,8 +91,8 @@ void TSqlQueryWorker::GiveUp() {
     // the run ends on its own and closes the connection, which no later run uses.
     const std::shared_ptr<TShared> shared = std::move(FShared);
     try {
-        std::thread([shared] { CancelUntilEnded(*shared); }).detach();
-    } catch (const std::system_error&) {
+        StartDriverThread([shared] { CancelUntilEnded(*shared); });
+    } catch (const EVorlixError&) {
         shared->Connection.Cancel();
     }
 }

@@ -36,7 +36,8 @@ public:
     TSqlQueryWorker(const TSqlQueryWorker&) = delete;
     TSqlQueryWorker& operator=(const TSqlQueryWorker&) = delete;
 
-    // Starts a run at `now` unless one is in progress; answers whether it started.
+    // Starts a run at `now` unless one is in progress; answers whether it started. Fails with an
+    // EVorlixError when no thread can be had.
     bool Start(const TSqlQueryRequest& request, TTimePoint now);
     // A run has started and has not been taken yet.
     bool Running() const { return FRunning; }

@@ -1,3 +1,4 @@
+#include "datasources/DriverThreads.h"
 #include "datasources/OdbcConnection.h"
 #include "datasources/SqlQueryWorker.h"
 
@@ -34,6 +35,8 @@ protected:
             ReaderPassword + "'; GRANT SELECT ON bokningar TO lasare;");
     }
     static void TearDownTestSuite() { Server.reset(); }
+    // Every run has ended, cancelled ones too, and let go of its connection.
+    void TearDown() override { EXPECT_TRUE(WaitForDriverThreads(10s)); }
 
     OdbcPostgres() {
         if (!Server) {

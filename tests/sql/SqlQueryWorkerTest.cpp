@@ -1,6 +1,7 @@
 #include "datasources/SqlQueryWorker.h"
 
 #include "SqlTestSupport.h"
+#include "datasources/DriverThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ const std::string Runaway =
 class SqlQueryWorker : public ::testing::Test {
 protected:
     SqlQueryWorker() : Database(Visits) {}
+    // Every run has ended, cancelled ones too, and let go of its connection.
+    void TearDown() override { EXPECT_TRUE(WaitForDriverThreads(10s)); }
 
     TSqlQueryRequest Request(const std::string& query, int timeoutSeconds = 5) const {
         return {Database.Connection(), query, timeoutSeconds, '.'};
