@@ -250,8 +250,12 @@ void TOdbcConnection::Open(const std::string& connection, int loginTimeoutSecond
     // Drivers that cannot open read-only answer with an error or a changed value; the rollback after
     // every query is the guard that remains.
     SQLSetConnectAttr(handles->Connection, SQL_ATTR_ACCESS_MODE, IntegerAttribute(SQL_MODE_READ_ONLY), 0);
-    handles->ManualCommit = SQLSetConnectAttr(handles->Connection, SQL_ATTR_AUTOCOMMIT,
-                                              IntegerAttribute(SQL_AUTOCOMMIT_OFF), 0) == SQL_SUCCESS;
+    SQLSetConnectAttr(handles->Connection, SQL_ATTR_AUTOCOMMIT, IntegerAttribute(SQL_AUTOCOMMIT_OFF), 0);
+    // Asked rather than assumed: a driver may answer that it changed the value to another.
+    SQLULEN autocommit = SQL_AUTOCOMMIT_ON;
+    handles->ManualCommit =
+        SQL_SUCCEEDED(SQLGetConnectAttr(handles->Connection, SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr)) &&
+        autocommit == SQL_AUTOCOMMIT_OFF;
     FHandles = std::move(handles);
 }
 
