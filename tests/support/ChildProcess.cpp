@@ -107,3 +107,11 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds wait) {
     }
     return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
 }
+
+std::string RunToEnd(const std::vector<std::string>& arguments, std::chrono::milliseconds wait) {
+    ChildProcess program(arguments);
+    if (program.WaitForExit(wait) != 0) {
+        throw std::runtime_error(arguments[0] + " failed: " + program.Output());
+    }
+    return program.Output();
+}

@@ -34,3 +34,8 @@ private:
     bool FExited = false;
     std::string FOutput;
 };
+
+// Runs a program to its end and answers its output; fails with std::runtime_error, its output in the
+// message, when it ends otherwise than with status 0 within `wait`.
+std::string RunToEnd(const std::vector<std::string>& arguments,
+                     std::chrono::milliseconds wait = std::chrono::seconds(30));

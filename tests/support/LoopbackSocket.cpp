@@ -39,3 +39,9 @@ int ListenOnLoopback(std::uint16_t& port, int backlog, bool takesLittle) {
     port = ntohs(address.sin_port);
     return listener;
 }
+
+std::uint16_t FreeLoopbackPort() {
+    std::uint16_t port = 0;
+    close(ListenOnLoopback(port, 1));
+    return port;
+}

@@ -7,3 +7,6 @@
 // 100 KB that nobody reads, both ends' buffers together, before its peer's writes must wait
 // (without it, megabytes). Fails with std::runtime_error, leaving nothing open.
 int ListenOnLoopback(std::uint16_t& port, int backlog, bool takesLittle = false);
+
+// A port on 127.0.0.1 that nothing listened on a moment ago, for a server the test starts.
+std::uint16_t FreeLoopbackPort();

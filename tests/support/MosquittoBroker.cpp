@@ -20,30 +20,17 @@ const std::string PasswordProgram = "/usr/bin/mosquitto_passwd";
 // mosquitto_sub prints its debug lines without flushing them.
 const std::string LineBuffered = "/usr/bin/stdbuf";
 
-std::uint16_t FreePort() {
-    std::uint16_t port = 0;
-    close(ListenOnLoopback(port, 1));
-    return port;
-}
-
 // The broker drops root rights for this user; staying ourselves lets it read its files.
 std::string CurrentUser() {
     const passwd* entry = getpwuid(getuid());
     return entry != nullptr ? entry->pw_name : "root";
 }
 
-void RunToEnd(const std::vector<std::string>& arguments) {
-    ChildProcess program(arguments);
-    if (program.WaitForExit(10s) != 0) {
-        throw std::runtime_error(arguments[0] + " failed: " + program.Output());
-    }
-}
-
 } // namespace
 
 MosquittoBroker::MosquittoBroker() : MosquittoBroker(TSettings()) {}
 
-MosquittoBroker::MosquittoBroker(const TSettings& settings) : FSettings(settings), FPort(FreePort()) {
+MosquittoBroker::MosquittoBroker(const TSettings& settings) : FSettings(settings), FPort(FreeLoopbackPort()) {
     std::string configuration = "listener " + std::to_string(FPort) + " 127.0.0.1\n" +
                                 "persistence false\nlog_dest stderr\nuser " + CurrentUser() + "\n";
     if (FSettings.Tls) {
