@@ -172,6 +172,8 @@ TEST(WeekWindow, MinutesWithinAnHour) {
 // hours) for 9; the hour 02:00 to 03:00 does not happen in spring and happens twice in autumn.
 TEST(WeekWindow, WindowsFollowTheWallClockOverADaylightSavingChange) {
     const TScopedTimeZone zone("Europe/Stockholm");
+    ASSERT_EQ(InstantOf(2026, 3, 29, 3, 0) - InstantOf(2026, 3, 29, 1, 0), 3600)
+        << "the time zone data of Europe/Stockholm (Debian package tzdata) is missing";
     const struct {
         std::string Rule;
         int Year, Month, Day;
