@@ -1,9 +1,9 @@
 #pragma once
 
+#include "clients/DisplayType.h"
 #include "config/BaseObjectList.h"
 #include "config/VDataSource.h"
 #include "config/VDisplay.h"
-#include "datasources/DisplayType.h"
 #include "rows/RowSendCycle.h"
 
 #include <cstdint>

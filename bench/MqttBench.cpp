@@ -5,10 +5,10 @@
 #include "LoopbackDisplays.h"
 #include "Samples.h"
 
+#include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 #include "integration/MqttBridge.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 #include "support/MosquittoBroker.h"
 

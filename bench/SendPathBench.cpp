@@ -4,8 +4,8 @@
 #include "LoopbackDisplays.h"
 #include "Samples.h"
 
+#include "clients/DisplayBase.h"
 #include "clients/DisplayClient.h"
-#include "datasources/DisplayBase.h"
 #include "rows/ConfigurationRow.h"
 #include "rows/RowOptions.h"
 

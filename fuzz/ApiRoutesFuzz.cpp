@@ -8,7 +8,7 @@
 #include "integration/ApiRoutes.h"
 #include "integration/ApiServer.h"
 #include "integration/SessionGateway.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 #include <memory>
 #include <thread>

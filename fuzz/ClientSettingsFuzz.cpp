@@ -4,8 +4,8 @@
 
 #include "FuzzCheck.h"
 
+#include "clients/DisplayBase.h"
 #include "clients/DisplayClient.h"
-#include "datasources/DisplayBase.h"
 
 #include <memory>
 

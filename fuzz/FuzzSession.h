@@ -2,12 +2,12 @@
 
 #include "FuzzFiles.h"
 
+#include "clients/DisplayType.h"
 #include "config/BaseObjectList.h"
 #include "config/ConfigurationFiles.h"
 #include "config/VDataSource.h"
 #include "config/VDisplay.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 
 #include <filesystem>
 #include <memory>

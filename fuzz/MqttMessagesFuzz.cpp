@@ -6,7 +6,7 @@
 #include "FuzzSession.h"
 
 #include "integration/MqttRequests.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "clients/DisplayClient.h"
 
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "datasources/ValueList.h"
 #include "platform/Clock.h"

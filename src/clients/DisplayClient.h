@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clients/ConnectionStatus.h"
+#include "clients/DisplayType.h"
 #include "clients/VariableResolver.h"
-#include "datasources/DisplayType.h"
 #include "log/DLogObject.h"
 #include "log/SimpleThread.h"
 

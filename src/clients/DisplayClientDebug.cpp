@@ -1,6 +1,6 @@
 #include "clients/DisplayClientDebug.h"
 
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 #include "platform/Clock.h"
 #include "platform/SprintF.h"
 #include "protocol/ConfigString.h"

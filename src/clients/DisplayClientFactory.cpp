@@ -1,9 +1,9 @@
 #include "clients/DisplayClient.h"
 
+#include "clients/DisplayBase.h"
 #include "clients/DisplayClientDebug.h"
 #include "clients/DisplayClientVorlix3COM.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
-#include "datasources/DisplayBase.h"
 
 std::unique_ptr<TDisplayClientBase> TDisplayClientBase::CreateClient(const TDisplayBase& displaybase,
                                                                      bool runningFromStart) {

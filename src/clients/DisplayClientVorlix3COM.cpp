@@ -1,6 +1,6 @@
 #include "clients/DisplayClientVorlix3COM.h"
 
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 #include "platform/Encoding.h"
 #include "platform/NumberText.h"
 #include "platform/SprintF.h"

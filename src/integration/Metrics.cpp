@@ -2,7 +2,7 @@
 
 #include "integration/DisplayConnected.h"
 #include "platform/Clock.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 #include "integration/PushRequests.h"
 #include "log/DLogObject.h"
 #include "platform/SprintF.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 #include <set>
 

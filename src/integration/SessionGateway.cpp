@@ -1,6 +1,6 @@
 #include "integration/SessionGateway.h"
 
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 #include <atomic>
 #include <exception>

@@ -6,7 +6,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/KnownFiles.h"
 #include "platform/SprintF.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/LocalViewModel.h"
 
+#include "clients/DisplayBase.h"
 #include "config/ConfigurationFiles.h"
-#include "datasources/DisplayBase.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

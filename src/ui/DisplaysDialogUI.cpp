@@ -1,8 +1,8 @@
 #include "ui/DisplaysDialogUI.h"
 
 #include "clients/DisplayClientVorlixTCPIP.h"
+#include "clients/DisplayType.h"
 #include "config/VDisplay.h"
-#include "datasources/DisplayType.h"
 #include "platform/SerialPortNames.h"
 #include "rows/RowsFile.h"
 #include "ui/ErrorBox.h"

@@ -1,7 +1,7 @@
 #include "ui/FormMultiDisplaysUI.h"
 
-#include "rows/DisplaySession.h"
 #include "rows/RowsFile.h"
+#include "session/DisplaySession.h"
 #include "ui/DisplaysDialogUI.h"
 #include "ui/ErrorBanner.h"
 #include "ui/ErrorBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rows/ConfigurationEdits.h"
+#include "session/ConfigurationEdits.h"
 
 #include <QWidget>
 

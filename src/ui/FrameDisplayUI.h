@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/DateTime.h"
-#include "rows/DisplayStatusWatch.h"
 #include "rows/RowEditorFields.h"
+#include "session/DisplayStatusWatch.h"
 #include "simulator/SimRowPreview.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ui/LogView.h"
 
-#include "rows/LogLine.h"
+#include "session/LogLine.h"
 
 #include <QApplication>
 #include <QClipboard>

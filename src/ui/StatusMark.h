@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rows/DisplayStatusWatch.h"
+#include "session/DisplayStatusWatch.h"
 
 #include <QColor>
 #include <QIcon>

@@ -4,7 +4,7 @@
 
 #include "ClientTestSupport.h"
 #include "LoopbackDisplay.h"
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "clients/DisplayClientDebug.h"
 
 #include "ClientTestSupport.h"
+#include "clients/DisplayBase.h"
 #include "support/TestClock.h"
-#include "datasources/DisplayBase.h"
 
 #include <gtest/gtest.h>
 

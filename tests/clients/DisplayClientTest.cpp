@@ -1,7 +1,7 @@
 #include "clients/DisplayClient.h"
 
 #include "ClientTestSupport.h"
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "clients/DisplayClientVorlix3COM.h"
 
 #include "ClientTestSupport.h"
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 #include "platform/VorlixError.h"
 #include "support/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include "ClientTestSupport.h"
 #include "LoopbackDisplay.h"
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 #include "platform/VorlixError.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 #include "platform/TextFile.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"

@@ -1,9 +1,9 @@
 // The MQTT bridge of the real program: a value published to the broker reaches the display, the
 // program's status is retained, and the broker says "offline" for it when it is killed.
 
+#include "clients/DisplayType.h"
 #include "clients/LoopbackDisplay.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
 #include "support/MosquittoBroker.h"

@@ -1,9 +1,9 @@
 // vorlix-headless saving what is pushed over its HTTP API into a real configuration directory that
 // the operator edits meanwhile, and reloading it on SIGHUP while pushes go on.
 
+#include "clients/DisplayType.h"
 #include "config/ConfigurationFiles.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 #include "rows/RowsFile.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"

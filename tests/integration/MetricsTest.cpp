@@ -1,7 +1,7 @@
 #include "integration/Metrics.h"
 
 #include "datasources/DisplayDataSourceType.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 #include "support/TestClock.h"
 

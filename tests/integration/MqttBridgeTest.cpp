@@ -1,9 +1,9 @@
 #include "MqttRunningSession.h"
 
+#include "clients/DisplayType.h"
 #include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "integration/MqttRequests.h"
 
 #include "datasources/DisplayDataSourceType.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 
 #include <gtest/gtest.h>

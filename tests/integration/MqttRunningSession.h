@@ -2,7 +2,7 @@
 
 #include "MqttProbe.h"
 #include "integration/MqttBridge.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 #include "support/MosquittoBroker.h"
 

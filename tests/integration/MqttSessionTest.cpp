@@ -1,9 +1,9 @@
 #include "integration/MqttBridge.h"
 
 #include "MqttProbe.h"
+#include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 #include "support/LoopbackSocket.h"
 

@@ -1,6 +1,6 @@
 #include "integration/SessionGateway.h"
 
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "rows/RowSendCycle.h"
 
+#include "clients/DisplayBase.h"
 #include "clients/DisplayClient.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
 #include "clients/LoopbackDisplay.h"
 #include "config/VDisplay.h"
-#include "datasources/DisplayBase.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>

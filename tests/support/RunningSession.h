@@ -2,7 +2,7 @@
 
 #include "integration/ApiServer.h"
 #include "integration/SessionGateway.h"
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "WindowProbe.h"
 #include "support/ConfigurationDir.h"
 
+#include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceBase.h"
-#include "datasources/DisplayType.h"
-#include "rows/DisplaySession.h"
 #include "rows/RowsFile.h"
+#include "session/DisplaySession.h"
 #include "support/TestClock.h"
 #include "ui/DialGauge.h"
 #include "ui/FormMultiDisplaysUI.h"

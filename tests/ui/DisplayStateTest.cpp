@@ -1,7 +1,7 @@
 #include "WindowProbe.h"
 #include "support/ConfigurationDir.h"
 
-#include "datasources/DisplayType.h"
+#include "clients/DisplayType.h"
 #include "simulator/SimDisplay.h"
 #include "simulator/SimServer.h"
 #include "support/LoopbackListener.h"

@@ -1,7 +1,7 @@
 #include "WindowProbe.h"
 #include "support/ConfigurationDir.h"
 
-#include "datasources/DisplayType.h"
+#include "clients/DisplayType.h"
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/RowTable.h"

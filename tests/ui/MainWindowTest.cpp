@@ -1,9 +1,9 @@
 #include "WindowProbe.h"
 #include "support/ConfigurationDir.h"
 
+#include "clients/DisplayType.h"
 #include "config/ConfigurationFiles.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 #include "rows/RowsFile.h"
 #include "support/LoopbackListener.h"
 #include "support/TestClock.h"

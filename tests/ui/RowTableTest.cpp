@@ -1,8 +1,8 @@
 #include "WindowProbe.h"
 #include "support/ConfigurationDir.h"
 
+#include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceBase.h"
-#include "datasources/DisplayType.h"
 #include "rows/RowEditorFields.h"
 #include "rows/RowsFile.h"
 #include "simulator/SimDisplay.h"

@@ -12,9 +12,9 @@
 #include "platform/ServiceNotifier.h"
 #include "platform/SignalWaiter.h"
 #include "platform/SprintF.h"
-#include "rows/ConfigurationLoad.h"
-#include "rows/DisplaySession.h"
-#include "rows/LogLine.h"
+#include "session/ConfigurationLoad.h"
+#include "session/DisplaySession.h"
+#include "session/LogLine.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datasources/DisplayType.h"
+#include "clients/DisplayType.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "rows/WorkQueue.h"
+#include "session/WorkQueue.h"
 
 #include <utility>
 

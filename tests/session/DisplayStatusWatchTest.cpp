@@ -1,4 +1,4 @@
-#include "rows/DisplayStatusWatch.h"
+#include "session/DisplayStatusWatch.h"
 
 #include "clients/DisplayClient.h"
 

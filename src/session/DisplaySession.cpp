@@ -1,11 +1,11 @@
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 #include "config/ConfigurationFiles.h"
 #include "platform/SprintF.h"
 #include "platform/TextFileSet.h"
 #include "platform/VorlixError.h"
-#include "rows/ConfigurationLoad.h"
 #include "rows/RowsFile.h"
+#include "session/ConfigurationLoad.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "rows/LogLine.h"
+#include "session/LogLine.h"
 
 #include "log/DLogObject.h"
 #include "platform/Encoding.h"

@@ -1,11 +1,11 @@
-#include "rows/ConfigurationEdits.h"
+#include "session/ConfigurationEdits.h"
 
+#include "clients/DisplayType.h"
 #include "config/ConfigurationFiles.h"
 #include "datasources/DisplayDataSourceType.h"
-#include "datasources/DisplayType.h"
 #include "rows/ConfigurationRow.h"
-#include "rows/DisplaySession.h"
 #include "rows/RowsFile.h"
+#include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 #include "support/TestClock.h"
 

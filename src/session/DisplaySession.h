@@ -4,9 +4,9 @@
 #include "model/LocalViewModel.h"
 #include "platform/Clock.h"
 #include "platform/KnownFiles.h"
-#include "rows/ConfigurationEdits.h"
 #include "rows/RowSendCycle.h"
-#include "rows/WorkQueue.h"
+#include "session/ConfigurationEdits.h"
+#include "session/WorkQueue.h"
 
 #include <chrono>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "datasources/DisplayType.h"
+#include "clients/DisplayType.h"
 
 std::string DisplayTypeName(TDisplayType type) {
     switch (type) {

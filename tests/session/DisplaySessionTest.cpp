@@ -1,4 +1,4 @@
-#include "rows/DisplaySession.h"
+#include "session/DisplaySession.h"
 
 #include "config/ConfigurationFiles.h"
 #include "platform/VorlixError.h"

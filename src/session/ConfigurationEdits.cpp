@@ -1,16 +1,16 @@
-#include "rows/ConfigurationEdits.h"
+#include "session/ConfigurationEdits.h"
 
+#include "clients/DisplayType.h"
 #include "config/ConfigurationFiles.h"
 #include "datasources/DisplayDataSourceJSON.h"
 #include "datasources/DisplayDataSourceType.h"
 #include "datasources/DisplayDatasourceExpression.h"
-#include "datasources/DisplayType.h"
 #include "platform/NumberText.h"
 #include "platform/SprintF.h"
 #include "platform/TextFileSet.h"
-#include "rows/ConfigurationLoad.h"
 #include "rows/ConfigurationRow.h"
 #include "rows/RowsFile.h"
+#include "session/ConfigurationLoad.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "datasources/DisplayBase.h"
+#include "clients/DisplayBase.h"
 
 #include "config/VDisplay.h"
 

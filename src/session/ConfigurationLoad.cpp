@@ -1,8 +1,8 @@
-#include "rows/ConfigurationLoad.h"
+#include "session/ConfigurationLoad.h"
 
+#include "clients/DisplayBase.h"
 #include "clients/DisplayClient.h"
 #include "config/ConfigurationFiles.h"
-#include "datasources/DisplayBase.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "log/DLogObject.h"
 #include "platform/SprintF.h"
