@@ -131,8 +131,14 @@ TEST_F(LocalViewModelTest, CollectionPassPublishesRefreshedSourcesAndGoesOnPastF
     model.SetOnLogMessage(
         [this](const std::string& source, const std::string& msg) { log.push_back(source + "|" + msg); });
     model.LoadFromDictionary(Dir());
-    // The files are read in the background.
-    ASSERT_TRUE(CollectUntil([this] { return !Value("Lines").empty(); }, 5));
+    const auto fileErrors = [this] {
+        return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("TDisplayDataSourceFile|", 0) == 0;
+        });
+    };
+    // The files are read in the background; once both reads are in, a few more passes read again.
+    ASSERT_TRUE(CollectUntil([&] { return !Value("Lines").empty() && fileErrors() > 0; }));
+    ASSERT_TRUE(CollectUntil([] { return true; }, 5));
     EXPECT_EQ(model.DataSourceRecords()[2].Value(), "1,2");
     EXPECT_EQ(model.DataSourceRecords()[0].Value(), "\"not a date\"");
     EXPECT_NE(
@@ -140,10 +146,7 @@ TEST_F(LocalViewModelTest, CollectionPassPublishesRefreshedSourcesAndGoesOnPastF
                   "TLocalViewModel| ERROR: Error while refreshing datasource Broken:'not a date' is not a "
                   "valid date and time"),
         log.end());
-    const auto fileErrors = std::count_if(log.begin(), log.end(), [](const std::string& line) {
-        return line.rfind("TDisplayDataSourceFile|", 0) == 0;
-    });
-    EXPECT_EQ(fileErrors, 1) << "a repeated message of a source is not repeated in the log";
+    EXPECT_EQ(fileErrors(), 1) << "a repeated message of a source is not repeated in the log";
 }
 
 // A file on a mount that hangs: the passes and the other sources go on without it.
