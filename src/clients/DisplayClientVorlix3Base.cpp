@@ -2,27 +2,10 @@
 
 #include "platform/Encoding.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 #include "protocol/ConfigString.h"
 
 #include <limits>
-
-namespace {
-
-// Removes blanks and control characters at both ends.
-std::string Trimmed(const std::string& text) {
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && isBlank(text[first])) {
-        ++first;
-    }
-    while (last > first && isBlank(text[last - 1])) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
-} // namespace
 
 TDisplayClientVorlix3Base::TDisplayClientVorlix3Base(const std::string& className, TDisplayType displayType,
                                                      std::string name, bool runningFromStart)
@@ -147,7 +130,7 @@ std::vector<std::string> TDisplayClientVorlix3Base::AreaLines() const {
         if (part.State() == 0) {
             continue;
         }
-        const std::string raw = Trimmed(part.GetConfiguration(TVorlix3Configuration::vcRaw));
+        const std::string raw(Trim(part.GetConfiguration(TVorlix3Configuration::vcRaw), SpaceAndControls));
         if (!raw.empty()) {
             lines.push_back(SprintF("-sc%d %s", part.DisplayIndex(), raw));
         }

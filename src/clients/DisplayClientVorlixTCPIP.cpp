@@ -4,6 +4,7 @@
 #include "platform/Encoding.h"
 #include "platform/NumberText.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 #include "protocol/ConfigString.h"
 
 #include <optional>
@@ -12,18 +13,7 @@ namespace {
 
 constexpr const char* LineEnd = "\r\n";
 
-std::vector<std::string> SplitAtColons(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', start)) {
-        pieces.push_back(text.substr(start, colon - start));
-        start = colon + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-std::optional<std::uint16_t> PortNumber(const std::string& text) {
+std::optional<std::uint16_t> PortNumber(std::string_view text) {
     const auto port = WholeNumber<std::uint16_t>(text);
     return port == 0 ? std::nullopt : port;
 }
@@ -66,7 +56,7 @@ bool TDisplayClientVorlixTCPIP::SendConfigString(const std::string& configstring
 // an address the settings no longer name, or to the local machine for an empty one.
 bool TDisplayClientVorlixTCPIP::SetDisplayConfig(const std::string& baseconfig) {
     TDisplayClientBase::SetDisplayConfig(baseconfig);
-    const std::vector<std::string> pieces = SplitAtColons(baseconfig);
+    const std::vector<std::string_view> pieces = SplitAt(baseconfig, ':');
     // A port that is no port could otherwise only stand for the default one, which may be
     // another display's.
     const std::optional<std::uint16_t> port =
@@ -82,7 +72,7 @@ bool TDisplayClientVorlixTCPIP::SetDisplayConfig(const std::string& baseconfig) 
     }
     {
         std::lock_guard lock(ClientLock());
-        FIP = pieces[0];
+        FIP = std::string(pieces[0]);
         FPortNumber = *port;
     }
     SettingsChanged();

@@ -1,6 +1,7 @@
 #include "config/JsonPieces.h"
 
 #include "config/JsonText.h"
+#include "platform/TextPieces.h"
 #include "platform/VorlixError.h"
 
 namespace {
@@ -35,8 +36,10 @@ private:
     std::string FError;
 };
 
+constexpr std::string_view Blanks = " \t\n\r";
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return Blanks.find(c) != std::string_view::npos;
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
@@ -90,19 +93,10 @@ std::size_t ValueEnd(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t start = SkipBlanks(text, 0);
-    std::size_t end = text.size();
-    while (end > start && IsBlank(text[end - 1])) {
-        --end;
-    }
-    return text.substr(start, end - start);
-}
-
 // Calls `each(pos)` at the start of every entry of the object or array `text` opened by `open`;
 // `each` returns where its entry ends.
 template <typename TEach> void ForEachEntry(std::string_view text, char open, TEach each) {
-    text = Trimmed(text);
+    text = Trim(text, Blanks);
     if (text.empty() || text.front() != open) {
         throw EVorlixError(std::string("Internal: the JSON piece is not an ") +
                            (open == '{' ? "object" : "array"));
@@ -126,7 +120,7 @@ void CheckJsonSyntax(std::string_view text) {
 }
 
 TJsonKind JsonKindOf(std::string_view piece) {
-    piece = Trimmed(piece);
+    piece = Trim(piece, Blanks);
     switch (piece.empty() ? ' ' : piece.front()) {
     case '{':
         return TJsonKind::Object;

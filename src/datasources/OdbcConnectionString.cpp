@@ -2,6 +2,7 @@
 
 #include "platform/SprintF.h"
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 #include "platform/VorlixError.h"
 
 #include <algorithm>
@@ -45,12 +46,7 @@ struct TAttribute {
     explicit TAttribute(std::string written) : Written(std::move(written)) {}
 
     std::string Key() const {
-        const std::string key = Written.substr(0, Written.find('='));
-        const std::size_t first = key.find_first_not_of(' ');
-        if (first == std::string::npos) {
-            return {};
-        }
-        std::string upper = key.substr(first, key.find_last_not_of(' ') + 1 - first);
+        std::string upper(Trim(std::string_view(Written).substr(0, Written.find('=')), ' '));
         std::transform(upper.begin(), upper.end(), upper.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         return upper;

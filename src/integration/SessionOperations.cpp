@@ -6,6 +6,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/KnownFiles.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 #include "session/DisplaySession.h"
 
 namespace {
@@ -25,13 +26,7 @@ json VersionOrNull(const TDisplayClientBase* client) {
     if (client == nullptr) {
         return nullptr;
     }
-    constexpr const char* Blanks = " \t\r\n";
-    const std::string version = client->SoftwareVersion();
-    const std::size_t first = version.find_first_not_of(Blanks);
-    if (first == std::string::npos) {
-        return "";
-    }
-    return version.substr(first, version.find_last_not_of(Blanks) - first + 1);
+    return std::string(Trim(client->SoftwareVersion(), " \t\r\n"));
 }
 
 json SourceDocument(const TLocalViewModel& model, const TDisplayDataSourceBase& source) {

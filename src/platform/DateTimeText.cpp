@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 
 #include <array>
 #include <chrono>
@@ -376,14 +377,6 @@ std::optional<TDateTime> ReadWithFormat(std::string_view text, std::string_view 
     return fields ? ToDateTime(*fields, parsed.TwelveHour) : std::nullopt;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 std::string FormatDateTime(std::string_view format, TDateTime value) {
@@ -416,7 +409,7 @@ bool TryTextToDateTime(std::string_view text, TDateTime& value) {
         "yyyy-mm-dd\"T\"hh:nn",
         "yyyy-mm-dd\"T\"hh:nn:ss",
     };
-    const std::string_view trimmed = TrimBlanks(text);
+    const std::string_view trimmed = Trim(text, " \t");
     for (const std::string& format : formats) {
         if (const std::optional<TDateTime> read = ReadWithFormat(trimmed, format)) {
             value = *read;

@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include "platform/RegionalSettings.h"
+#include "platform/TextPieces.h"
 
 #include <algorithm>
 #include <array>
@@ -67,14 +68,6 @@ std::string ScientificText(const TDecimal& decimal, char decimalSeparator) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Digits with at most one separator, 19 digits at most: the digits and the power of ten are
@@ -218,7 +211,7 @@ bool TryTextToFloat(std::string_view text, char decimalSeparator, long double& v
         return true;
     }
     TNumberSyntax syntax;
-    if (!TNumberScanner(TrimBlanks(text), decimalSeparator).Scan(syntax)) {
+    if (!TNumberScanner(Trim(text, ' '), decimalSeparator).Scan(syntax)) {
         return false;
     }
     long double parsed = 0;

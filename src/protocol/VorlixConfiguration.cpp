@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 #include "protocol/ConfigString.h"
 
 #include <algorithm>
@@ -26,27 +27,6 @@ std::optional<std::size_t> ReadAreaNumber(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<std::size_t>(*number);
-}
-
-// Removes every `c` at both ends.
-std::string_view Trim(std::string_view text, char c) {
-    const std::size_t first = text.find_first_not_of(c);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(c) - first + 1);
-}
-
-std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
-    std::vector<std::string_view> items;
-    std::size_t begin = 0;
-    for (std::size_t end = text.find(separator); end != std::string_view::npos;
-         end = text.find(separator, begin)) {
-        items.push_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    items.push_back(text.substr(begin));
-    return items;
 }
 
 // Every selector "-scN" for an area N (with no further digit) becomes "N,0,0,1:", so that a raw

@@ -1,7 +1,7 @@
 #include "rows/RowRuleTexts.h"
 
-#include "platform/JoinedText.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 
 #include <array>
 #include <vector>

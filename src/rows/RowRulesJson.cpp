@@ -4,9 +4,9 @@
 #include "config/JsonText.h"
 #include "datasources/DisplayDatasourceExpression.h"
 #include "platform/DateTime.h"
-#include "platform/JoinedText.h"
 #include "platform/NumberText.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 #include "platform/VorlixError.h"
 
 #include <algorithm>

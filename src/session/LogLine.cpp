@@ -3,6 +3,7 @@
 #include "log/DLogObject.h"
 #include "platform/Encoding.h"
 #include "platform/SprintF.h"
+#include "platform/TextPieces.h"
 
 namespace {
 
@@ -60,14 +61,7 @@ std::string LogLineCopyText(std::string_view line) {
     if (colon == std::string_view::npos || colon == 0) {
         return std::string(line);
     }
-    constexpr std::string_view trimmed = ": ";
-    std::string_view text = line.substr(colon);
-    const std::size_t first = text.find_first_not_of(trimmed);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    text = text.substr(first, text.find_last_not_of(trimmed) - first + 1);
-    return std::string(text);
+    return std::string(Trim(line.substr(colon), ": "));
 }
 
 bool IsErrorLogMessage(std::string_view msg) {
