@@ -1,15 +1,12 @@
 #include "datasources/DisplayDataSourceBase.h"
 
 #include "config/VDataSource.h"
-#include "datasources/DisplayDataSourceFile.h"
-#include "datasources/DisplayDataSourceJSON.h"
-#include "datasources/DisplayDataSourceREST.h"
-#include "datasources/DisplayDataSourceStatic.h"
-#include "datasources/DisplayDatasourceExpression.h"
+#include "datasources/DataSourceKinds.h"
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
 #include "platform/RegionalSettings.h"
+#include "platform/TextPieces.h"
 #include "platform/VorlixError.h"
 
 #include <algorithm>
@@ -23,20 +20,8 @@ namespace {
 
 std::unique_ptr<TDisplayDataSourceBase> CreateByType(int dataSourceType, const std::string& name,
                                                      const std::string& configuration) {
-    switch (dataSourceType) {
-    case DisplayDataSourceType_Static:
-        return std::make_unique<TDisplayDataSourceStatic>(name, configuration);
-    case DisplayDataSourceType_File:
-        return std::make_unique<TDisplayDataSourceFile>(name, configuration);
-    case DisplayDataSourceType_REST:
-        return std::make_unique<TDisplayDataSourceREST>(name);
-    case DisplayDataSourceType_JSON:
-        return std::make_unique<TDisplayDataSourceJSON>(name, configuration);
-    case DisplayDataSourceType_Expression:
-        return std::make_unique<TDisplayDatasourceExpression>(name, configuration);
-    default:
-        return nullptr;
-    }
+    const TDataSourceKind* kind = DataSourceKindOf(dataSourceType);
+    return kind != nullptr && kind->Create != nullptr ? kind->Create(name, configuration) : nullptr;
 }
 
 // Leading blanks, an optional sign, then decimal digits, or hexadecimal digits after $, x, X, 0x or 0X,
@@ -168,7 +153,5 @@ void TDisplayDataSourceBase::SetName(const std::string& name) {
 }
 
 std::string StripBrackets(const std::string& name) {
-    const std::size_t first = name.find_first_not_of("[]");
-    return first == std::string::npos ? std::string{}
-                                      : name.substr(first, name.find_last_not_of("[]") - first + 1);
+    return std::string(Trim(name, "[]"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasources/DisplayDataSourceBase.h"
+#include "datasources/JsonConfiguration.h"
 
 #include <memory>
 
@@ -16,17 +17,15 @@ public:
     ~TDisplayDataSourceJSON() override;
 
     int GetDataSourceType() const override { return DisplayDataSourceType_JSON; }
-    // URL and attribute joined by a vertical bar; a part holding a bar or starting with a double quote
-    // is quoted, so that the text reads back as the same two parts.
+    // URL and attribute as JoinJsonConfiguration writes them.
     std::string GetConfiguration() const override;
-    // URL and attribute separated by a vertical bar; the due time is left alone. Aborts a fetch in
-    // flight.
+    // URL and attribute as SplitJsonConfiguration reads them, a part left out keeping its value; the
+    // due time is left alone. Aborts a fetch in flight.
     void Reinitialize(const std::string& configuration) override;
-    void Reinitialize(const std::string& source, const std::string& attribute);
     bool RefreshData() override;
 
-    const std::string& Source() const { return FSource; }
-    const std::string& Attribute() const { return FAttribute; }
+    const std::string& Source() const { return FConfiguration.Url; }
+    const std::string& Attribute() const { return FConfiguration.Member; }
     // The last document fetched, as JSON text.
     const std::string& LastRetrievedData() const { return FLastRetrievedData; }
     // Certificates to trust instead of the system's store; empty means the system's store.
@@ -36,8 +35,7 @@ public:
 private:
     std::string ValueText(const TJsonDocument& document) const;
 
-    std::string FSource;
-    std::string FAttribute;
+    TJsonConfiguration FConfiguration;
     std::string FLastRetrievedData;
     std::string FCaFile;
     std::unique_ptr<TJsonDocumentFetch> FFetch;

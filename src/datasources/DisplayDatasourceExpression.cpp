@@ -1,6 +1,7 @@
 #include "datasources/DisplayDatasourceExpression.h"
 
 #include "datasources/GlobalEvaluator.h"
+#include "datasources/SourceReferences.h"
 #include "platform/NumberText.h"
 #include "platform/VorlixError.h"
 
@@ -25,15 +26,7 @@ TDisplayDatasourceExpression::TDisplayDatasourceExpression(const std::string& na
 }
 
 void TDisplayDatasourceExpression::Reinitialize(const std::string& configuration) {
-    FVariables.clear();
-    for (std::size_t open = configuration.find('['); open != std::string::npos;) {
-        const std::size_t close = configuration.find(']', open);
-        if (close == std::string::npos) {
-            break;
-        }
-        FVariables.push_back(StripBrackets(configuration.substr(open, close - open)));
-        open = configuration.find('[', close + 1);
-    }
+    FVariables = ExpressionReferences(configuration);
     Expression = configuration;
     FindReferences();
     TDisplayDataSourceBase::Reinitialize(configuration);

@@ -20,7 +20,7 @@ public:
     bool RefreshData() override;
     bool IsParameterDependant() const override { return true; }
 
-    // The names in square brackets, in order of occurrence.
+    // The names in square brackets, in order of occurrence (ExpressionReferences).
     const std::vector<std::string>& Variables() const { return FVariables; }
 
     // Changed only through Reinitialize, which also finds its references.

@@ -1,28 +1,15 @@
 #include "model/DatasourceTexts.h"
 
+#include "datasources/DataSourceKinds.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "model/LocalViewModel.h"
 #include "platform/SprintF.h"
 
 #include <map>
 
-namespace {
-
-std::string LabelOf(const std::map<int, std::string>& labels, int code) {
-    const auto found = labels.find(code);
-    return found == labels.end() ? std::to_string(code) : found->second;
-}
-
-} // namespace
-
 std::string DatasourceTypeLabel(int code) {
-    static const std::map<int, std::string> labels = {
-        {DisplayDataSourceType_None, "Ingen"},         {DisplayDataSourceType_Static, "Statiskt värde"},
-        {DisplayDataSourceType_File, "Fil"},           {DisplayDataSourceType_REST, "R/E/S/T"},
-        {DisplayDataSourceType_JSON, "JSON källa"},    {DisplayDataSourceType_SQL, "SQL Databas"},
-        {DisplayDataSourceType_Expression, "Uttryck"},
-    };
-    return LabelOf(labels, code);
+    const TDataSourceKind* kind = DataSourceKindOf(code);
+    return kind != nullptr ? kind->Label : std::to_string(code);
 }
 
 std::string ValueTypeLabel(int code) {
@@ -32,7 +19,8 @@ std::string ValueTypeLabel(int code) {
         {TDisplayDataSourceBase::ValueType_Date, "Datum"},
         {TDisplayDataSourceBase::ValueType_Time, "Tid"},
     };
-    return LabelOf(labels, code);
+    const auto found = labels.find(code);
+    return found == labels.end() ? std::to_string(code) : found->second;
 }
 
 std::string DatasourceValueText(const TDisplayDataSourceBase& source) {

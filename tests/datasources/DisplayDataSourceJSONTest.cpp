@@ -182,25 +182,6 @@ TEST(JsonSourceConfiguration, SplitsUrlAndAttributeAtTheBar) {
     }
 }
 
-TEST(JsonSourceConfiguration, GivesBackATextThatReadsAsTheSameParts) {
-    const struct {
-        std::string source, attribute, configuration;
-    } cases[] = {
-        {"http://h/x", "temp", "http://h/x|temp"},
-        {"http://h/x", "", "http://h/x|"},
-        {"http://h/x?a|b", "temp", R"("http://h/x?a|b"|temp)"},
-        {"http://h/x", R"("odd")", R"(http://h/x|"""odd""")"},
-    };
-    for (const auto& c : cases) {
-        TDisplayDataSourceJSON source("j", "");
-        source.Reinitialize(c.source, c.attribute);
-        EXPECT_EQ(source.GetConfiguration(), c.configuration);
-        const TDisplayDataSourceJSON reread("j", source.GetConfiguration());
-        EXPECT_EQ(reread.Source(), c.source);
-        EXPECT_EQ(reread.Attribute(), c.attribute);
-    }
-}
-
 TEST(JsonSourceConfiguration, MissingPartsKeepTheirValueAndTheDueTimeStays) {
     TDisplayDataSourceJSON source("j", "http://h/x|temp");
     source.LastTimeout = 123'456;

@@ -1,0 +1,94 @@
+#include "datasources/DataSourceKinds.h"
+
+#include "datasources/DisplayDataSourceFile.h"
+#include "datasources/DisplayDataSourceJSON.h"
+#include "datasources/DisplayDataSourceREST.h"
+#include "datasources/DisplayDataSourceStatic.h"
+#include "datasources/DisplayDatasourceExpression.h"
+#include "datasources/JsonConfiguration.h"
+#include "datasources/SourceReferences.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using TProblems = std::vector<std::string>;
+
+template <typename TSource>
+std::unique_ptr<TDisplayDataSourceBase> Built(const std::string& name, const std::string& configuration) {
+    return std::make_unique<TSource>(name, configuration);
+}
+
+std::unique_ptr<TDisplayDataSourceBase> BuiltPushed(const std::string& name, const std::string&) {
+    return std::make_unique<TDisplayDataSourceREST>(name);
+}
+
+TProblems FileProblems(const std::string& path) {
+    return path.empty() ? TProblems{"Ange vilken fil värdet läses från"} : TProblems{};
+}
+
+TProblems JsonProblems(const std::string& text) {
+    const TJsonConfiguration configuration = SplitJsonConfiguration(text);
+    TProblems problems;
+    if (configuration.Url.empty()) {
+        problems.emplace_back("Ange adressen (URL)");
+    }
+    if (configuration.Member.empty()) {
+        problems.emplace_back("Ange medlemmens namn");
+    }
+    return problems;
+}
+
+TProblems ExpressionProblems(const std::string& expression) {
+    return expression.empty() ? TProblems{"Ange ett uttryck"} : TProblems{};
+}
+
+constexpr std::array<TDataSourceKind, 7> Kinds = {{
+    {.Code = DisplayDataSourceType_None, .Label = "Ingen"},
+    {.Code = DisplayDataSourceType_Static,
+     .Label = "Statiskt värde",
+     .Editor = TSourceEditor::Value,
+     .Create = Built<TDisplayDataSourceStatic>},
+    {.Code = DisplayDataSourceType_File,
+     .Label = "Fil",
+     .SuggestedInterval = 5000,
+     .Editor = TSourceEditor::FilePath,
+     .Create = Built<TDisplayDataSourceFile>,
+     .ConfigurationProblems = FileProblems},
+    {.Code = DisplayDataSourceType_REST,
+     .Label = "R/E/S/T",
+     .Editor = TSourceEditor::Pushed,
+     .Create = BuiltPushed},
+    {.Code = DisplayDataSourceType_JSON,
+     .Label = "JSON källa",
+     .SuggestedInterval = 1000,
+     .Editor = TSourceEditor::UrlAndMember,
+     .Create = Built<TDisplayDataSourceJSON>,
+     .ConfigurationProblems = JsonProblems},
+    // Named in records and on the data-source page, not built yet.
+    {.Code = DisplayDataSourceType_SQL, .Label = "SQL Databas"},
+    {.Code = DisplayDataSourceType_Expression,
+     .Label = "Uttryck",
+     .SuggestedInterval = 1000,
+     .Editor = TSourceEditor::Expression,
+     .Create = Built<TDisplayDatasourceExpression>,
+     .ConfigurationProblems = ExpressionProblems,
+     .References = ExpressionReferences},
+}};
+
+} // namespace
+
+std::span<const TDataSourceKind> DataSourceKinds() {
+    return Kinds;
+}
+
+const TDataSourceKind* DataSourceKindOf(int code) {
+    const auto found = std::ranges::find(Kinds, code, &TDataSourceKind::Code);
+    return found == Kinds.end() ? nullptr : &*found;
+}
+
+std::uint16_t SuggestedInterval(int code) {
+    const TDataSourceKind* kind = DataSourceKindOf(code);
+    return kind != nullptr ? kind->SuggestedInterval : 0;
+}
