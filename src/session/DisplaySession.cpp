@@ -1,5 +1,6 @@
 #include "session/DisplaySession.h"
 
+#include "config/ConfigurationDirectory.h"
 #include "config/ConfigurationFiles.h"
 #include "platform/SprintF.h"
 #include "platform/TextFileSet.h"

@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/KnownFiles.h"
 #include "rows/RowSendCycle.h"
-#include "session/ConfigurationEdits.h"
+#include "session/ConfigurationDraft.h"
 #include "session/WorkQueue.h"
 
 #include <chrono>

@@ -1,10 +1,11 @@
 #include "ui/DisplaysDialogUI.h"
 
 #include "clients/DisplayClientVorlixTCPIP.h"
-#include "clients/DisplayType.h"
+#include "clients/DisplayKinds.h"
 #include "config/VDisplay.h"
 #include "platform/SerialPortNames.h"
 #include "rows/RowsFile.h"
+#include "session/ConfigurationRenames.h"
 #include "ui/ErrorBox.h"
 #include "ui/Named.h"
 
@@ -20,14 +21,11 @@
 
 namespace {
 
-struct TKind {
-    int Code;
-    const char* Label;
-};
-// In the order of the settings pages.
-constexpr std::array<TKind, 3> DisplayKinds = {{{DisplayType_Vorlix3Ip, "Vorlix3 via TCP/IP"},
-                                                {DisplayType_Vorlix3Com, "Vorlix3 via serieport"},
-                                                {DisplayType_Debug, "Test (bara loggen)"}}};
+// How the form edits the settings of displays of kind `code`.
+TDisplaySettingsEditor EditorOf(int code) {
+    const TDisplayKind* kind = DisplayKindOf(code);
+    return kind != nullptr ? kind->Editor : TDisplaySettingsEditor::None;
+}
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -53,8 +51,10 @@ QWidget* TDisplaysDialog::BuildForm() {
     LblNameProblem = NewProblemLabel("LblNameProblem", form);
     CbDisplayKind =
         Named(new QComboBox(form), "CbDisplayKind", QStringLiteral("Sorts skärm och hur den är ansluten"));
-    for (const TKind& kind : DisplayKinds) {
-        CbDisplayKind->addItem(QString::fromUtf8(kind.Label), kind.Code);
+    for (const TDisplayKind& kind : DisplayKinds()) {
+        if (kind.Offered()) {
+            CbDisplayKind->addItem(QString::fromUtf8(kind.Label), static_cast<int>(kind.Code));
+        }
     }
     LblKindProblem = NewProblemLabel("LblKindProblem", form);
     CbWidth = Named(new QComboBox(form), "CbWidth", QStringLiteral("Skärmens bredd i lysdioder"));
@@ -77,7 +77,7 @@ QWidget* TDisplaysDialog::BuildForm() {
 
     connect(EdDisplayName, &QLineEdit::textChanged, this, [this] { Recheck(); });
     connect(CbDisplayKind, &QComboBox::currentIndexChanged, this, [this] {
-        FSettingsPages->setCurrentIndex(CbDisplayKind->currentIndex());
+        FSettingsPages->setCurrentWidget(FEditorPages.at(EditorOf(CbDisplayKind->currentData().toInt())));
         Recheck();
     });
     connect(CbWidth, &QComboBox::currentIndexChanged, this, [this] { Recheck(); });
@@ -111,7 +111,10 @@ QWidget* TDisplaysDialog::BuildSettingsPages() {
     serialLayout->addRow(QStringLiteral("Port"), CbSerialPort);
 
     auto* debugPage = new QLabel(QStringLiteral("Det som skulle skickas skrivs i loggen."), FSettingsPages);
-    for (QWidget* page : {tcpPage, serialPage, static_cast<QWidget*>(debugPage)}) {
+    FEditorPages = {{TDisplaySettingsEditor::NetworkAddress, tcpPage},
+                    {TDisplaySettingsEditor::SerialPort, serialPage},
+                    {TDisplaySettingsEditor::LogOnly, debugPage}};
+    for (const auto& [editor, page] : FEditorPages) {
         FSettingsPages->addWidget(page);
     }
     return FSettingsPages;
@@ -126,7 +129,8 @@ void TDisplaysDialog::ShowRecord(const std::optional<std::string>& name) {
     if (const auto place = name ? RecordPlace(Draft().Displays, *name) : std::nullopt) {
         FOriginal->Assign(Draft().Displays[*place]);
     } else {
-        FOriginal->SetDisplayType(DisplayType_Vorlix3Ip);
+        // A new display is of the first kind offered.
+        FOriginal->SetDisplayType(static_cast<std::uint16_t>(CbDisplayKind->itemData(0).toInt()));
         FOriginal->SetWidth(128);
         FOriginal->SetBrightness(100);
     }
@@ -138,7 +142,8 @@ void TDisplaysDialog::ShowRecord(const std::optional<std::string>& name) {
     CbWidth->setCurrentIndex(width >= 0 ? width : 1);
     SpBrightness->setValue(shown.Brightness());
     const std::string& settings = shown.DisplaySettings();
-    const bool tcp = shown.DisplayType() == DisplayType_Vorlix3Ip;
+    const TDisplaySettingsEditor editor = EditorOf(shown.DisplayType());
+    const bool tcp = editor == TDisplaySettingsEditor::NetworkAddress;
     const std::size_t colon = settings.find(':');
     EdAddress->setText(tcp ? Text(settings.substr(0, colon)) : QString());
     SpPort->setValue(tcp && colon != std::string::npos
@@ -147,19 +152,24 @@ void TDisplaysDialog::ShowRecord(const std::optional<std::string>& name) {
     if (!tcp || colon == std::string::npos || SpPort->value() == 0) {
         SpPort->setValue(TDisplayClientVorlixTCPIP::DefaultPort);
     }
-    CbSerialPort->setCurrentText(shown.DisplayType() == DisplayType_Vorlix3Com ? Text(settings) : QString());
+    CbSerialPort->setCurrentText(editor == TDisplaySettingsEditor::SerialPort ? Text(settings) : QString());
     Recheck();
 }
 
 std::string TDisplaysDialog::FormSettings() const {
-    switch (CbDisplayKind->currentData().toInt()) {
-    case DisplayType_Vorlix3Ip:
+    switch (EditorOf(CbDisplayKind->currentData().toInt())) {
+    case TDisplaySettingsEditor::NetworkAddress:
         return EdAddress->text().trimmed().toStdString() + ":" + std::to_string(SpPort->value());
-    case DisplayType_Vorlix3Com:
+    case TDisplaySettingsEditor::SerialPort:
         return CbSerialPort->currentText().trimmed().toStdString();
-    default:
-        return FOriginal->DisplayType() == DisplayType_Debug ? FOriginal->DisplaySettings() : std::string();
+    case TDisplaySettingsEditor::LogOnly:
+    case TDisplaySettingsEditor::None:
+        break;
     }
+    // Settings the form does not show stay as they were while the kind stays one that shows none.
+    return EditorOf(FOriginal->DisplayType()) == TDisplaySettingsEditor::LogOnly
+               ? FOriginal->DisplaySettings()
+               : std::string();
 }
 
 std::unique_ptr<TVDisplay> TDisplaysDialog::FormRecord() const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "clients/DisplayKinds.h"
 #include "ui/RecordsDialog.h"
 
+#include <map>
 #include <memory>
 
 class QComboBox;
@@ -41,6 +43,8 @@ private:
     QLabel* LblWidthProblem;
     QSpinBox* SpBrightness;
     QStackedWidget* FSettingsPages;
+    // The page of each editor; a kind shows the page of its editor.
+    std::map<TDisplaySettingsEditor, QWidget*> FEditorPages;
     QComboBox* CbSerialPort;
     QLineEdit* EdAddress;
     QSpinBox* SpPort;

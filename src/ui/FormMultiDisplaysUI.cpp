@@ -1,5 +1,6 @@
 #include "ui/FormMultiDisplaysUI.h"
 
+#include "config/ConfigurationDirectory.h"
 #include "rows/RowsFile.h"
 #include "session/DisplaySession.h"
 #include "ui/DisplaysDialogUI.h"

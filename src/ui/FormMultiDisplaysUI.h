@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/ConfigurationEdits.h"
+#include "session/ConfigurationDraft.h"
 
 #include <QWidget>
 

@@ -1,15 +1,16 @@
 #include "ui/SourcesDialogUI.h"
 
 #include "config/VDataSource.h"
+#include "datasources/DataSourceKinds.h"
 #include "datasources/DisplayDataSourceBase.h"
-#include "datasources/DisplayDataSourceJSON.h"
-#include "datasources/DisplayDataSourceType.h"
+#include "datasources/JsonConfiguration.h"
 #include "model/DatasourceTexts.h"
 #include "model/OneLineText.h"
 #include "model/SourceTrial.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/DateTimeText.h"
+#include "session/ConfigurationRenames.h"
 #include "ui/ErrorBox.h"
 #include "ui/Named.h"
 
@@ -30,9 +31,6 @@
 namespace {
 
 constexpr int TestPollMsec = 50;
-constexpr std::array SourceKinds = {DisplayDataSourceType_Static, DisplayDataSourceType_File,
-                                    DisplayDataSourceType_REST, DisplayDataSourceType_JSON,
-                                    DisplayDataSourceType_Expression};
 constexpr std::array ValueTypes = {
     TDisplayDataSourceBase::ValueType_Text, TDisplayDataSourceBase::ValueType_Numeric,
     TDisplayDataSourceBase::ValueType_Date, TDisplayDataSourceBase::ValueType_Time};
@@ -52,6 +50,12 @@ QString Bulleted(const std::vector<std::string>& lines) {
         bulleted << QStringLiteral("• ") + Text(OneLineText(line));
     }
     return bulleted.join(QLatin1Char('\n'));
+}
+
+// How the form edits the configuration of sources of kind `code`.
+TSourceEditor EditorOf(int code) {
+    const TDataSourceKind* kind = DataSourceKindOf(code);
+    return kind != nullptr ? kind->Editor : TSourceEditor::None;
 }
 
 void SelectData(QComboBox* box, int code) {
@@ -97,8 +101,10 @@ QWidget* TSourcesDialog::BuildForm() {
     EdDescription =
         Named(new QLineEdit(form), "EdDescription", QStringLiteral("Fri text som visas på sidan Datakällor"));
     CbKind = Named(new QComboBox(form), "CbKind", QStringLiteral("Varifrån värdet kommer"));
-    for (const int kind : SourceKinds) {
-        CbKind->addItem(Text(DatasourceTypeLabel(kind)), kind);
+    for (const TDataSourceKind& kind : DataSourceKinds()) {
+        if (kind.Offered()) {
+            CbKind->addItem(QString::fromUtf8(kind.Label), static_cast<int>(kind.Code));
+        }
     }
     LblKindProblem = NewProblemLabel("LblKindProblem", form);
     CbValueType = Named(new QComboBox(form), "CbValueType", QStringLiteral("Hur uttryck läser värdet"));
@@ -129,7 +135,7 @@ QWidget* TSourcesDialog::BuildForm() {
         connect(edit, &QLineEdit::textChanged, this, [this] { Recheck(); });
     }
     connect(CbKind, &QComboBox::currentIndexChanged, this, [this] {
-        FKindPages->setCurrentIndex(CbKind->currentIndex());
+        FKindPages->setCurrentWidget(FEditorPages.at(EditorOf(CbKind->currentData().toInt())));
         // A new source is fetched as often as its kind usually is, unless the operator chose.
         if (!EditedName() && IntervalFromText(Text(EdInterval)) == SuggestedInterval(FSuggestedFor)) {
             EdInterval->setText(QString::number(SuggestedInterval(CbKind->currentData().toInt())));
@@ -211,7 +217,12 @@ QWidget* TSourcesDialog::BuildKindPages() {
     expressionLayout->addRow(QStringLiteral("Uttryck"), EdExpression);
     expressionLayout->addRow(QStringLiteral("Resultat"), LblExpressionResult);
 
-    for (QWidget* page : {staticPage, filePage, static_cast<QWidget*>(restPage), jsonPage, expressionPage}) {
+    FEditorPages = {{TSourceEditor::Value, staticPage},
+                    {TSourceEditor::FilePath, filePage},
+                    {TSourceEditor::Pushed, restPage},
+                    {TSourceEditor::UrlAndMember, jsonPage},
+                    {TSourceEditor::Expression, expressionPage}};
+    for (const auto& [editor, page] : FEditorPages) {
         FKindPages->addWidget(page);
     }
     return FKindPages;
@@ -226,7 +237,8 @@ void TSourcesDialog::ShowRecord(const std::optional<std::string>& name) {
     if (const auto place = name ? RecordPlace(Draft().Sources, *name) : std::nullopt) {
         FOriginal->Assign(Draft().Sources[*place]);
     } else {
-        FOriginal->SetDataSourceType(DisplayDataSourceType_Static);
+        // A new source is of the first kind offered.
+        FOriginal->SetDataSourceType(static_cast<std::uint16_t>(CbKind->itemData(0).toInt()));
     }
     FTest.reset();
     FTestPoll->stop();
@@ -246,7 +258,8 @@ void TSourcesDialog::ShowConfiguration(int kind, const std::string& configuratio
     for (QLineEdit* edit : {EdStaticValue, EdFilePath, EdUrl, EdMember, EdExpression}) {
         edit->clear();
     }
-    if (kind == DisplayDataSourceType_Static) {
+    switch (EditorOf(kind)) {
+    case TSourceEditor::Value: {
         EdStaticValue->setText(Text(configuration));
         TDateTime date = 0;
         const bool isDate = TryTextToDateTime(configuration, date);
@@ -254,33 +267,41 @@ void TSourcesDialog::ShowConfiguration(int kind, const std::string& configuratio
         // Only a date the operator picks becomes the value.
         const QSignalBlocker quiet(DtStaticDate);
         DtStaticDate->setDate(QDate(parts.Year, parts.Month, parts.Day));
-    } else if (kind == DisplayDataSourceType_File) {
+        break;
+    }
+    case TSourceEditor::FilePath:
         EdFilePath->setText(Text(configuration));
-    } else if (kind == DisplayDataSourceType_JSON) {
-        const TDisplayDataSourceJSON json({}, configuration);
-        EdUrl->setText(Text(json.Source()));
-        EdMember->setText(Text(json.Attribute()));
-    } else if (kind == DisplayDataSourceType_Expression) {
+        break;
+    case TSourceEditor::UrlAndMember: {
+        const TJsonConfiguration json = SplitJsonConfiguration(configuration);
+        EdUrl->setText(Text(json.Url));
+        EdMember->setText(Text(json.Member));
+        break;
+    }
+    case TSourceEditor::Expression:
         EdExpression->setText(Text(configuration));
+        break;
+    case TSourceEditor::Pushed:
+    case TSourceEditor::None:
+        break;
     }
 }
 
 std::string TSourcesDialog::FormConfiguration() const {
-    switch (CbKind->currentData().toInt()) {
-    case DisplayDataSourceType_Static:
+    switch (EditorOf(CbKind->currentData().toInt())) {
+    case TSourceEditor::Value:
         return Text(EdStaticValue);
-    case DisplayDataSourceType_File:
+    case TSourceEditor::FilePath:
         return Text(EdFilePath);
-    case DisplayDataSourceType_JSON: {
-        TDisplayDataSourceJSON json({}, {});
-        json.Reinitialize(Text(EdUrl), Text(EdMember));
-        return json.GetConfiguration();
-    }
-    case DisplayDataSourceType_Expression:
+    case TSourceEditor::UrlAndMember:
+        return JoinJsonConfiguration({.Url = Text(EdUrl), .Member = Text(EdMember)});
+    case TSourceEditor::Expression:
         return Text(EdExpression);
-    default:
-        return {};
+    case TSourceEditor::Pushed:
+    case TSourceEditor::None:
+        break;
     }
+    return {};
 }
 
 std::unique_ptr<TVDataSource> TSourcesDialog::FormRecord() const {
@@ -309,7 +330,7 @@ void TSourcesDialog::Recheck() {
     ShowProblems(LblConfigurationProblem, problems, TEditField::Configuration);
     SetSaveEnabled(!AnyBlocking(problems));
     DtStaticDate->setEnabled(record->ValueType() == TDisplayDataSourceBase::ValueType_Date);
-    if (record->DataSourceType() == DisplayDataSourceType_Expression) {
+    if (EditorOf(record->DataSourceType()) == TSourceEditor::Expression) {
         TSourceTrial trial(*record, FModel);
         if (const auto result = trial.Poll()) {
             ShowResult(LblExpressionResult, *result);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "datasources/DataSourceKinds.h"
 #include "ui/RecordsDialog.h"
 
+#include <map>
 #include <memory>
 
 class QCheckBox;
@@ -58,6 +60,8 @@ private:
     QLabel* LblIntervalProblem;
     QCheckBox* CbChangeable;
     QStackedWidget* FKindPages;
+    // The page of each editor; a kind shows the page of its editor.
+    std::map<TSourceEditor, QWidget*> FEditorPages;
     QLineEdit* EdStaticValue;
     QDateEdit* DtStaticDate;
     QLineEdit* EdFilePath;

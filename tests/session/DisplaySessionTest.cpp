@@ -3,6 +3,7 @@
 #include "config/ConfigurationFiles.h"
 #include "platform/VorlixError.h"
 #include "rows/RowsFile.h"
+#include "session/ConfigurationRenames.h"
 #include "support/ConfigurationDir.h"
 #include "support/LoopbackListener.h"
 #include "support/TestClock.h"

@@ -1,51 +1,14 @@
-#include "session/ConfigurationEdits.h"
+#include "session/ConfigurationChecks.h"
 
-#include "clients/DisplayType.h"
-#include "config/ConfigurationFiles.h"
-#include "datasources/DisplayDataSourceType.h"
-#include "rows/ConfigurationRow.h"
-#include "rows/RowsFile.h"
-#include "session/DisplaySession.h"
-#include "support/ConfigurationDir.h"
-#include "support/TestClock.h"
+#include "DraftSamples.h"
+#include "datasources/DataSourceKinds.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 
 namespace {
-
-TVDataSource& AddSource(TConfigurationDraft& draft, const std::string& name, int kind,
-                        const std::string& configuration) {
-    auto record = std::make_unique<TVDataSource>();
-    record->SetName(name);
-    record->SetDataSourceType(kind);
-    record->SetConfiguration(configuration);
-    return draft.Sources.Add(std::move(record));
-}
-
-TVDisplay& AddDisplay(TConfigurationDraft& draft, const std::string& name, int kind,
-                      const std::string& settings) {
-    auto record = std::make_unique<TVDisplay>();
-    record->SetName(name);
-    record->SetDisplayType(kind);
-    record->SetWidth(128);
-    record->SetDisplaySettings(settings);
-    return draft.Displays.Add(std::move(record));
-}
-
-// A draft with the sources Counter, Deadline and Total ([Counter]*2) and the display Hall, whose
-// rows show Counter and Deadline.
-TConfigurationDraft SampleDraft() {
-    TConfigurationDraft draft;
-    AddSource(draft, "Counter", DisplayDataSourceType_Static, "4");
-    AddSource(draft, "Deadline", DisplayDataSourceType_Static, "2026-12-24");
-    AddSource(draft, "Total", DisplayDataSourceType_Expression, "[Counter]*2");
-    AddDisplay(draft, "Hall", DisplayType_Debug, "").SetConfigurationString("-x[Counter]");
-    draft.Rows["Hall"].push_back(TextRow("Count [Counter] of [Counter]"));
-    draft.Rows["Hall"].push_back(TextRow("Until [Deadline]"));
-    return draft;
-}
 
 struct SourceCase {
     const char* Title;
@@ -65,7 +28,7 @@ std::vector<std::pair<TEditField, std::string>> Described(const TEditProblems& p
     return described;
 }
 
-TEST(ConfigurationEditsTest, ChecksWhatTheOperatorTypesForASource) {
+TEST(ConfigurationChecks, ChecksWhatTheOperatorTypesForASource) {
     const TempDir files;
     const std::string existing = files.Write("value.txt", "12").string();
     const std::string missing = (files / "later.txt").string();
@@ -189,7 +152,7 @@ TEST(ConfigurationEditsTest, ChecksWhatTheOperatorTypesForASource) {
     }
 }
 
-TEST(ConfigurationEditsTest, ANewSourceIsFetchedAsOftenAsItsKindUsuallyIs) {
+TEST(ConfigurationChecks, ANewSourceIsFetchedAsOftenAsItsKindUsuallyIs) {
     const std::vector<std::pair<int, int>> cases = {{DisplayDataSourceType_Static, 0},
                                                     {DisplayDataSourceType_File, 5000},
                                                     {DisplayDataSourceType_REST, 0},
@@ -209,7 +172,7 @@ TEST(ConfigurationEditsTest, ANewSourceIsFetchedAsOftenAsItsKindUsuallyIs) {
     }
 }
 
-TEST(ConfigurationEditsTest, ASourceKeepsItsOwnNameWhenChanged) {
+TEST(ConfigurationChecks, ASourceKeepsItsOwnNameWhenChanged) {
     const TConfigurationDraft draft = SampleDraft();
     EXPECT_TRUE(CheckSource(draft, 0, draft.Sources[0], "0").empty());
     EXPECT_EQ(Described(CheckSource(draft, 1, draft.Sources[0], "0")),
@@ -217,7 +180,7 @@ TEST(ConfigurationEditsTest, ASourceKeepsItsOwnNameWhenChanged) {
                   {TEditField::Name, "!Det finns redan en källa som heter Counter"}}));
 }
 
-TEST(ConfigurationEditsTest, ChecksADisplayWithItsClientsMessages) {
+TEST(ConfigurationChecks, ChecksADisplayWithItsClientsMessages) {
     struct DisplayCase {
         const char* Title;
         std::string Name;
@@ -292,136 +255,6 @@ TEST(ConfigurationEditsTest, ChecksADisplayWithItsClientsMessages) {
         EXPECT_EQ(Described(CheckDisplay(draft, draft.Displays.Count(), edited)), sample.Expected)
             << sample.Title;
     }
-}
-
-TEST(ConfigurationEditsTest, ListsEveryUseOfASource) {
-    const TConfigurationDraft draft = SampleDraft();
-    EXPECT_EQ(SourceUses(draft, "Counter"),
-              (std::vector<std::string>{"Skärm Hall: grundkonfigurationen",
-                                        "Skärm Hall, rad 1: Count [Counter] of [Counter]",
-                                        "Uttrycket Total: [Counter]*2"}));
-    EXPECT_EQ(SourceUses(draft, "Deadline"), std::vector<std::string>{"Skärm Hall, rad 2: Until [Deadline]"});
-    EXPECT_TRUE(SourceUses(draft, "Total").empty());
-    EXPECT_TRUE(SourceUses(draft, "counter").empty()) << "names are case-sensitive";
-}
-
-TEST(ConfigurationEditsTest, RenamesReferencesOnly) {
-    const std::vector<std::array<std::string, 2>> cases = {
-        {"[Counter]", "[Count]"},
-        {"[Counter]*[Counter]", "[Count]*[Count]"},
-        {"Counter [Counter2] [counter]", "Counter [Counter2] [counter]"},
-        {"", ""},
-        {"[Counter", "[Counter"},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(RenameReference(text, "Counter", "Count"), expected) << text;
-    }
-    TConfigurationDraft draft = SampleDraft();
-    RenameSourceReferences(draft, "Counter", "Count");
-    EXPECT_EQ(draft.Rows["Hall"][0]->Text, "Count [Count] of [Count]");
-    EXPECT_EQ(draft.Rows["Hall"][1]->Text, "Until [Deadline]");
-    EXPECT_EQ(draft.Sources[2].Configuration(), "[Count]*2");
-    EXPECT_EQ(draft.Sources[0].Name(), "Counter") << "the source itself is renamed by its editor";
-    EXPECT_EQ(draft.Displays[0].ConfigurationString(), "-x[Count]");
-}
-
-TEST(ConfigurationEditsTest, ARenamedDisplayTakesItsRowsAlong) {
-    TConfigurationDraft draft = SampleDraft();
-    RenameDisplay(draft, 0, "Lobby");
-    RenameDisplay(draft, 0, "Foyer");
-    EXPECT_EQ(draft.Displays[0].Name(), "Foyer");
-    ASSERT_TRUE(draft.Rows.contains("Foyer"));
-    EXPECT_EQ(draft.Rows["Foyer"].size(), 2u);
-    EXPECT_EQ(draft.RenamedDisplays, (std::map<std::string, std::string>{{"Hall", "Foyer"}}));
-    RenameDisplay(draft, 0, "Hall");
-    EXPECT_TRUE(draft.RenamedDisplays.empty());
-}
-
-class ApplyTest : public ::testing::Test {
-protected:
-    ApplyTest() {
-        config.AddSource("Counter", DisplayDataSourceType_Static, 0, "4");
-        config.AddDisplay("Hall", DisplayType_Debug);
-        config.AddDisplay("Office", DisplayType_Debug);
-        config.Write();
-        TRowSendCycle::TRows rows;
-        rows.push_back(TextRow("Count [Counter]"));
-        config.WriteRows("Hall", rows);
-        config.WriteRows("Office", rows);
-        session.Start();
-    }
-    TestClock clock;
-    ConfigurationDir config;
-    TDisplaySession session{config.Path(), {}, clock};
-};
-
-TEST_F(ApplyTest, RunsAndWritesTheDraftAndKeepsTheRowsOfWhatWasRemoved) {
-    TConfigurationDraft draft = session.Draft();
-    AddSource(draft, "Greeting", DisplayDataSourceType_Static, "Hej");
-    RenameDisplay(draft, 0, "Lobby");
-    draft.Displays.Extract(1);
-    draft.Rows.erase("Office");
-    ASSERT_TRUE(session.Apply(std::move(draft)));
-
-    ASSERT_NE(session.Model().GetDatasourceFromCache("Greeting"), nullptr) << "a new source runs at once";
-    ASSERT_EQ(session.Cycles().size(), 1u);
-    EXPECT_EQ(session.Cycles()[0]->Name(), "Lobby");
-    const auto files = config.Dir().Contents();
-    EXPECT_FALSE(files.contains("Frame_Hall-definedrows.json")) << "renamed";
-    EXPECT_EQ(config.ReadRows("Lobby").size(), 1u);
-    EXPECT_FALSE(files.contains("Frame_Office-definedrows.json"));
-    EXPECT_TRUE(files.contains("Frame_Office-definedrows.json.removed")) << "set aside";
-
-    // What was applied is what a save of the running session writes, byte for byte, but for the
-    // value the new source has since produced.
-    session.SaveAll();
-    auto saved = config.Dir().Contents();
-    EXPECT_NE(saved.at("local-datasources.json").find(R"("FConfiguration":"Hej","FValue":"Hej")"),
-              std::string::npos);
-    saved.erase("local-datasources.json");
-    auto applied = files;
-    applied.erase("local-datasources.json");
-    EXPECT_EQ(saved, applied);
-    TDisplaySession again(config.Path(), {}, clock);
-    again.Start();
-    EXPECT_EQ(again.Model().DataSourceRecords().Count(), 2u);
-    EXPECT_EQ(again.Cycle("Lobby")->Rows().size(), 1u);
-}
-
-TEST_F(ApplyTest, AFailedWriteChangesNothing) {
-    const auto before = config.Dir().Contents();
-    TConfigurationDraft draft = session.Draft();
-    AddSource(draft, "Greeting", DisplayDataSourceType_Static, "Hej");
-    // A directory where a rows file must go makes the whole write fail.
-    std::filesystem::create_directory(RowsFilePath(config.Path(), "Lobby"));
-    RenameDisplay(draft, 0, "Lobby");
-    EXPECT_FALSE(session.Apply(std::move(draft)));
-    EXPECT_FALSE(session.LastSaveError().empty());
-    auto after = config.Dir().Contents();
-    after.erase("Frame_Lobby-definedrows.json");
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(session.Model().DataSourceRecords().Count(), 1u);
-    EXPECT_NE(session.Cycle("Hall"), nullptr);
-}
-
-TEST(ConfigurationEditsTest, ANewInstallationStartsFromTwoEmptyFiles) {
-    ConfigurationDir config;
-    EXPECT_TRUE(IsEmptyInstallation(config.Path()));
-    CreateEmptyConfiguration(config.Path());
-    EXPECT_FALSE(IsEmptyInstallation(config.Path()));
-    EXPECT_EQ(config.Dir().Contents(),
-              (std::map<std::string, std::string>{{"local-datasources.json", "null\r\n"},
-                                                  {"local-displays.json", "null\r\n"}}));
-    std::filesystem::remove(DisplaysFilePath(config.Path()));
-    EXPECT_FALSE(IsEmptyInstallation(config.Path())) << "one file alone is a broken installation";
-}
-
-TEST(ConfigurationEditsTest, SetsARemovedFileAsideWithoutOverwriting) {
-    ConfigurationDir config;
-    const auto file = config.Dir().Write("Frame_A-definedrows.json", "null\r\n");
-    EXPECT_EQ(SetAsidePath(file), file.string() + ".removed");
-    config.Dir().Write("Frame_A-definedrows.json.removed", "old");
-    EXPECT_EQ(SetAsidePath(file), file.string() + ".removed2");
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "config/ConfigurationDirectory.h"
+
+#include "config/ConfigurationFiles.h"
+#include "support/ConfigurationDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+TEST(ConfigurationDirectory, ANewInstallationStartsFromTwoEmptyFiles) {
+    ConfigurationDir config;
+    EXPECT_TRUE(IsEmptyInstallation(config.Path()));
+    CreateEmptyConfiguration(config.Path());
+    EXPECT_FALSE(IsEmptyInstallation(config.Path()));
+    EXPECT_EQ(config.Dir().Contents(),
+              (std::map<std::string, std::string>{{"local-datasources.json", "null\r\n"},
+                                                  {"local-displays.json", "null\r\n"}}));
+    std::filesystem::remove(DisplaysFilePath(config.Path()));
+    EXPECT_FALSE(IsEmptyInstallation(config.Path())) << "one file alone is a broken installation";
+}
+
+TEST(ConfigurationDirectory, SetsARemovedFileAsideWithoutOverwriting) {
+    ConfigurationDir config;
+    const auto file = config.Dir().Write("Frame_A-definedrows.json", "null\r\n");
+    EXPECT_EQ(SetAsidePath(file), file.string() + ".removed");
+    config.Dir().Write("Frame_A-definedrows.json.removed", "old");
+    EXPECT_EQ(SetAsidePath(file), file.string() + ".removed2");
+}
+
+} // namespace
