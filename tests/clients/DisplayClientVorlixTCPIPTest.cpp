@@ -1,9 +1,12 @@
 #include "clients/DisplayClientVorlixTCPIP.h"
 
-#include "ClientTestSupport.h"
-#include "LoopbackDisplay.h"
 #include "clients/DisplayBase.h"
 #include "platform/VorlixError.h"
+#include "support/LogRecorder.h"
+#include "support/LoopbackDisplay.h"
+#include "support/LoopbackSocket.h"
+#include "support/TestSource.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +22,6 @@
 #include <thread>
 
 namespace {
-
-using clienttest::TClosingPeer;
-using clienttest::TExactSource;
-using clienttest::TLogRecorder;
-using clienttest::TLoopbackDisplay;
-using clienttest::WaitUntil;
 
 const std::string Greeting = "-dac\r\n-v\r\n";
 

@@ -1,9 +1,10 @@
 #include "RawHttpConnection.h"
-#include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "config/JsonText.h"
 #include "support/HttpClient.h"
+#include "support/LoopbackDisplay.h"
 #include "support/RunningSession.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using apitest::TRawHttpConnection;
-using clienttest::TLoopbackDisplay;
-using clienttest::WaitUntil;
 using json = nlohmann::ordered_json;
 using namespace std::string_literals;
 
@@ -233,7 +232,7 @@ TEST_F(ApiServerTest, NotificationsQueueUpToEightAndRefuseWhatCannotBeShown) {
 }
 
 TEST_F(ApiServerTest, AnUnreachableDisplayIsReportedWithItsErrorAndRefusesNotifications) {
-    config.AddDisplay("Cellar", DisplayType_Vorlix3Ip, clienttest::RefusingAddress());
+    config.AddDisplay("Cellar", DisplayType_Vorlix3Ip, RefusingAddress());
     config.Write();
     Start();
     json cellar;
