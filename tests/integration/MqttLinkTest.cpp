@@ -131,9 +131,8 @@ TEST(MqttLinkFailureTest, AWrongPasswordIsLoggedOnce) {
     options.User = "site";
     options.Password = "wrong";
     {
-        TMqttLink link(options, {}, {}, log.Handler());
-        // Attempts at 0, 1 and 3 s.
-        std::this_thread::sleep_for(3500ms);
+        TMqttLink link(options, {}, {}, log.Handler(), {.FirstRetry = 50ms});
+        EXPECT_TRUE(broker.WaitForLog("not authorised", 3));
         EXPECT_FALSE(link.Connected());
     }
     EXPECT_EQ(log.CountHolding("refused"), 1U) << log.All();
@@ -176,14 +175,13 @@ TEST(MqttLinkFailureTest, ABrokerThatNeverAnswersHoldsUpNobody) {
     TLogRecorder log;
     const std::string url = "mqtt://127.0.0.1:" + std::to_string(port);
     {
-        TMqttLink link(OptionsFor(url), {"vorlix/sources/+/set"}, {}, log.Handler());
+        TMqttLink link(OptionsFor(url), {"vorlix/sources/+/set"}, {}, log.Handler(), {.Answer = 300ms});
         const auto before = std::chrono::steady_clock::now();
         for (int i = 0; i < 100; ++i) {
             link.Publish({"vorlix/displays/Hall/state", std::to_string(i), true});
         }
         EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
-        EXPECT_TRUE(log.WaitForHolding("The broker does not answer", 1, TMqttLink::AnswerWait + 2s))
-            << log.All();
+        EXPECT_TRUE(log.WaitForHolding("The broker does not answer")) << log.All();
         EXPECT_FALSE(link.Connected());
     }
     close(listener);
