@@ -8,8 +8,10 @@
 #include <limits>
 
 TDisplayClientVorlix3Base::TDisplayClientVorlix3Base(const std::string& className, TDisplayType displayType,
-                                                     std::string name, bool runningFromStart)
-    : TDisplayClientBase(className, displayType, std::move(name), runningFromStart), FLink(LinkHandlers()) {}
+                                                     std::string name, bool runningFromStart,
+                                                     std::chrono::milliseconds writeStall)
+    : TDisplayClientBase(className, displayType, std::move(name), runningFromStart),
+      FLink(LinkHandlers(), writeStall) {}
 
 void TDisplayClientVorlix3Base::StartWorker() {
     TDisplayClientBase::StartWorker();

@@ -4,6 +4,7 @@
 #include "clients/DisplayLink.h"
 #include "protocol/VorlixConfiguration.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
 
 protected:
     TDisplayClientVorlix3Base(const std::string& className, TDisplayType displayType, std::string name,
-                              bool runningFromStart);
+                              bool runningFromStart,
+                              std::chrono::milliseconds writeStall = TDisplayLink::WriteStall);
 
     // Starts the link as well: call it once the object is complete.
     void StartWorker();

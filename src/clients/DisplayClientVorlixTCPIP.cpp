@@ -30,9 +30,10 @@ std::string EncodeLines(const std::vector<std::string>& lines) {
 } // namespace
 
 TDisplayClientVorlixTCPIP::TDisplayClientVorlixTCPIP(const TDisplayBase& displaybase, bool runningFromStart,
-                                                     TTcpConnectionFactory connect)
+                                                     TTcpConnectionFactory connect,
+                                                     std::chrono::milliseconds writeStall)
     : TDisplayClientVorlix3Base("TDisplayClientVorlixTCPIP", DisplayType_Vorlix3Ip, displaybase.Name,
-                                runningFromStart),
+                                runningFromStart, writeStall),
       FConnect(std::move(connect)) {
     SetDisplayConfig(displaybase.DisplaySettings);
     ApplyConfiguration(displaybase.ConfigurationString);

@@ -3,6 +3,7 @@
 #include "clients/DisplayClientVorlix3Base.h"
 #include "clients/TcpConnection.h"
 
+#include <chrono>
 #include <cstdint>
 
 struct TDisplayBase;
@@ -14,7 +15,8 @@ public:
     static constexpr std::uint16_t DefaultPort = 3027;
 
     TDisplayClientVorlixTCPIP(const TDisplayBase& displaybase, bool runningFromStart,
-                              TTcpConnectionFactory connect = TcpConnector());
+                              TTcpConnectionFactory connect = TcpConnector(),
+                              std::chrono::milliseconds writeStall = TDisplayLink::WriteStall);
     ~TDisplayClientVorlixTCPIP() override;
 
     // Every piece, empty ones too, goes out as one line ended by CR LF.

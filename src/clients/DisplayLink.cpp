@@ -3,6 +3,7 @@
 #include "clients/AsioConnection.h"
 #include "clients/ConnectionRetry.h"
 #include "platform/Clock.h"
+#include "platform/SprintF.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,8 +19,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds VersionPause{100};
 // A display that never pauses must not keep the link reading its answer.
 constexpr std::size_t MaxVersionLength = 1024;
-// A write that makes no progress for this long fails; a long row at 9600 baud still progresses.
-constexpr milliseconds WriteStall{2000};
 // A connection lost sooner counts as a failed attempt.
 constexpr milliseconds StableAfter{1000};
 
@@ -47,7 +46,7 @@ private:
 
 class TDisplayLink::TImpl {
 public:
-    explicit TImpl(THandlers handlers) : H(std::move(handlers)) {
+    TImpl(THandlers handlers, milliseconds writeStall) : H(std::move(handlers)), FWriteStall(writeStall) {
         FThread = std::thread([this] { FIo.run(); });
     }
     ~TImpl() { Stop(); }
@@ -357,10 +356,10 @@ private:
     }
 
     void ArmWriteTimer() {
-        FWriteTimer.expires_after(WriteStall);
+        FWriteTimer.expires_after(FWriteStall);
         FWriteTimer.async_wait([this, id = FConnectionId](const asio::error_code& error) {
             if (!error && id == FConnectionId) {
-                WriteFailed("No progress for 2 s");
+                WriteFailed(SprintF("No progress for %g s", static_cast<double>(FWriteStall.count()) / 1000));
             }
         });
     }
@@ -427,6 +426,7 @@ private:
     }
 
     const THandlers H;
+    const milliseconds FWriteStall;
     asio::io_context FIo;
     asio::executor_work_guard<asio::io_context::executor_type> FWork = asio::make_work_guard(FIo);
     const std::shared_ptr<TMailbox> FMailbox = std::make_shared<TMailbox>(FIo);
@@ -468,7 +468,8 @@ private:
     std::thread FThread;
 };
 
-TDisplayLink::TDisplayLink(THandlers handlers) : FImpl(std::make_unique<TImpl>(std::move(handlers))) {}
+TDisplayLink::TDisplayLink(THandlers handlers, std::chrono::milliseconds writeStall)
+    : FImpl(std::make_unique<TImpl>(std::move(handlers), writeStall)) {}
 
 TDisplayLink::~TDisplayLink() = default;
 

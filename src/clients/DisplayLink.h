@@ -3,6 +3,7 @@
 #include "clients/ConnectionStatus.h"
 #include "clients/DisplayConnection.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@
 class TDisplayLink {
 public:
     static constexpr std::size_t OutgoingLimit = 64 * 1024;
+    // A write that makes no progress for this long fails; a long row at 9600 baud still progresses.
+    static constexpr std::chrono::milliseconds WriteStall{2000};
 
     // Called on the link's thread.
     struct THandlers {
@@ -44,7 +47,7 @@ public:
         std::function<void()> StatusChanged;
     };
 
-    explicit TDisplayLink(THandlers handlers);
+    explicit TDisplayLink(THandlers handlers, std::chrono::milliseconds writeStall = WriteStall);
     // Stops the thread without waiting for attempts in progress, such as a name lookup.
     ~TDisplayLink();
     TDisplayLink(const TDisplayLink&) = delete;

@@ -33,7 +33,6 @@
 namespace {
 
 using TTime = std::chrono::steady_clock::time_point;
-constexpr auto RequestTime = std::chrono::seconds(TApiServer::RequestTimeSeconds);
 constexpr auto IdleTime = std::chrono::seconds(TApiServer::IdleSeconds);
 // The request line and the headers together; more ends the connection.
 constexpr std::size_t MaxHeadBytes = 64 * 1024;
@@ -66,7 +65,8 @@ bool IsRangeHeader(std::string_view line) {
 }
 
 // One client's connection as httplib reads and writes it: reads fail once the request's deadline
-// has passed, writes when the client takes no byte for RequestTime, and both when the server stops.
+// has passed, writes when the client takes no byte for the request time, and both when the server
+// stops.
 // The request line and the headers reach httplib one line at a time, each looked at first: a Range
 // header is dropped, since the API always answers whole, and a NUL byte, at which httplib would
 // cut a header short, marks the head malformed.
@@ -75,7 +75,8 @@ public:
     // How the wait for the next request ended.
     enum TWait { Request, Ended, WokenUp, ClientWaiting };
 
-    TConnectionStream(int fd, int stopFd) : FFd(fd), FStopFd(stopFd) {}
+    TConnectionStream(int fd, int stopFd, std::chrono::milliseconds requestTime)
+        : FFd(fd), FStopFd(stopFd), FRequestTime(requestTime) {}
 
     // Waits until `until` for the first byte of the next request, or for `wakeUp` or `listener`
     // (ignored when -1) to become readable.
@@ -110,7 +111,7 @@ public:
         }
     }
     void StartRequest() {
-        FDeadline = std::chrono::steady_clock::now() + RequestTime;
+        FDeadline = std::chrono::steady_clock::now() + FRequestTime;
         FInHead = true;
         FHeadBytes = 0;
         FHeadMalformed = false;
@@ -124,7 +125,7 @@ public:
         return FLineTaken < FLine.size() || FBegin < FEnd || WaitReady(POLLIN, FDeadline);
     }
     bool is_writable() const override {
-        return WaitReady(POLLOUT, std::chrono::steady_clock::now() + RequestTime);
+        return WaitReady(POLLOUT, std::chrono::steady_clock::now() + FRequestTime);
     }
 
     ssize_t read(char* ptr, size_t size) override {
@@ -235,7 +236,8 @@ private:
 
     const int FFd;
     const int FStopFd;
-    TTime FDeadline = std::chrono::steady_clock::now() + RequestTime;
+    const std::chrono::milliseconds FRequestTime;
+    TTime FDeadline = std::chrono::steady_clock::now() + FRequestTime;
     std::array<char, 4096> FBuffer{};
     std::size_t FBegin = 0;
     std::size_t FEnd = 0;
@@ -340,9 +342,9 @@ std::vector<std::string> ApiPathSegments(const std::string& target) {
 
 class TApiServer::TImpl {
 public:
-    TImpl(const TApiSettings& settings, const TSessionGateway& gateway)
-        : FAddress(settings.Address), FRoutes(gateway, settings.Token), FListener(Listen(settings, FPort)),
-          FStop(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    TImpl(const TApiSettings& settings, const TSessionGateway& gateway, std::chrono::milliseconds requestTime)
+        : FAddress(settings.Address), FRequestTime(requestTime), FRoutes(gateway, settings.Token),
+          FListener(Listen(settings, FPort)), FStop(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (FStop.Fd() < 0) {
             throw EVorlixError(SprintF("Cannot start the API: %s", std::strerror(errno)));
         }
@@ -446,7 +448,7 @@ private:
     }
 
     void Serve(int fd, std::size_t worker) {
-        TConnectionStream stream(fd, FStop.Fd());
+        TConnectionStream stream(fd, FStop.Fd(), FRequestTime);
         for (int served = 0; served < RequestsPerConnection && AwaitRequest(stream, worker); ++served) {
             stream.StartRequest();
             TRequestContext context;
@@ -488,6 +490,7 @@ private:
     }
 
     const std::string FAddress;
+    const std::chrono::milliseconds FRequestTime;
     std::uint16_t FPort = 0;
     const TApiRoutes FRoutes;
     TFileDescriptor FListener;
@@ -497,8 +500,9 @@ private:
     std::vector<std::thread> FWorkers;
 };
 
-TApiServer::TApiServer(const TApiSettings& settings, const TSessionGateway& gateway)
-    : FImpl(std::make_unique<TImpl>(settings, gateway)) {}
+TApiServer::TApiServer(const TApiSettings& settings, const TSessionGateway& gateway,
+                       std::chrono::milliseconds requestTime)
+    : FImpl(std::make_unique<TImpl>(settings, gateway, requestTime)) {}
 
 TApiServer::~TApiServer() = default;
 

@@ -2,6 +2,7 @@
 
 #include "integration/ApiOptions.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,12 +15,12 @@ class TSessionGateway;
 // query; none for a target that does not begin with "/".
 std::vector<std::string> ApiPathSegments(const std::string& target);
 
-// The HTTP API on its own threads: at most MaxConnections clients at a time, each with
-// RequestTime to send a whole request and at most RequestsPerConnection requests on one
-// connection, which waits at most IdleSeconds for the next (and for the first). While every
-// connection is taken, the one that has waited longest for its next request is closed for a new
-// client. Requests reach the session only through the gateway. Listening starts with the object
-// and ends when it goes.
+// The HTTP API on its own threads: at most MaxConnections clients at a time, each with the request
+// time (RequestTimeSeconds unless told otherwise) to send a whole request and at most
+// RequestsPerConnection requests on one connection, which waits at most IdleSeconds for the next
+// (and for the first). While every connection is taken, the one that has waited longest for its
+// next request is closed for a new client. Requests reach the session only through the gateway.
+// Listening starts with the object and ends when it goes.
 class TApiServer {
 public:
     static constexpr std::size_t MaxConnections = 16;
@@ -28,7 +29,8 @@ public:
     static constexpr int RequestsPerConnection = 100;
 
     // Fails with EVorlixError when it cannot listen on the address.
-    TApiServer(const TApiSettings& settings, const TSessionGateway& gateway);
+    TApiServer(const TApiSettings& settings, const TSessionGateway& gateway,
+               std::chrono::milliseconds requestTime = std::chrono::seconds(RequestTimeSeconds));
     ~TApiServer();
     TApiServer(const TApiServer&) = delete;
     TApiServer& operator=(const TApiServer&) = delete;

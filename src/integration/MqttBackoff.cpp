@@ -3,7 +3,7 @@
 #include <algorithm>
 
 bool TMqttBackoff::Failed(const std::string& reason, TTime now) {
-    FWait = FWait.count() == 0 ? FirstWait : std::min(2 * FWait, LongestWait);
+    FWait = FWait.count() == 0 ? FFirstWait : std::min(2 * FWait, LongestWait);
     FNextAttempt = now + FWait;
     const bool worthLogging = reason != FLoggedReason;
     FLoggedReason = reason;

@@ -20,10 +20,10 @@ constexpr auto LongestWait = 1000ms;
 } // namespace
 
 TMqttLink::TMqttLink(TMqttOptions options, std::vector<std::string> subscriptions, TMessageHandler onMessage,
-                     TDLogMessage log)
+                     TDLogMessage log, TMqttWaits waits)
     : FOptions(std::move(options)), FTopics(FOptions.Prefix), FSubscriptions(std::move(subscriptions)),
-      FOnMessage(std::move(onMessage)), FLog(std::move(log)),
-      FWakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+      FOnMessage(std::move(onMessage)), FLog(std::move(log)), FAnswerWait(waits.Answer),
+      FWakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), FBackoff(waits.FirstRetry) {
     FThread = std::thread([this] { Run(); });
 }
 
@@ -65,7 +65,7 @@ void TMqttLink::Run() {
         const TTime now = std::chrono::steady_clock::now();
         if (!FClient && now >= FBackoff.NextAttempt()) {
             Attempt(now);
-        } else if (FClient && !FConnected && now >= FAttemptStarted + AnswerWait) {
+        } else if (FClient && !FConnected && now >= FAttemptStarted + FAnswerWait) {
             Fail("The broker does not answer", now);
         }
         if (FConnected) {
@@ -136,7 +136,7 @@ TMqttLink::TTime TMqttLink::WaitLimit(TTime now) {
         return std::min(until, FBackoff.NextAttempt());
     }
     if (!FConnected) {
-        return std::min(until, FAttemptStarted + AnswerWait);
+        return std::min(until, FAttemptStarted + FAnswerWait);
     }
     std::lock_guard lock(FLock);
     if (const auto due = FOutbox.NextDue()) {

@@ -17,6 +17,14 @@
 #include <thread>
 #include <vector>
 
+// How long the link waits on a broker.
+struct TMqttWaits {
+    // For a broker to answer a connection before it is given up on.
+    std::chrono::milliseconds Answer{std::chrono::seconds(10)};
+    // Before the first retry after a failure (see TMqttBackoff).
+    std::chrono::milliseconds FirstRetry = TMqttBackoff::FirstWait;
+};
+
 // The bridge's link to its broker, kept up on a thread of its own so that a broker that is away,
 // slow or silent never holds up anyone else. It connects and, when the connection fails or is
 // lost, tries again after a growing pause (see TMqttBackoff); each time it connects it subscribes
@@ -30,14 +38,12 @@ class TMqttLink {
 public:
     using TMessageHandler = std::function<void(const std::string& topic, std::string payload)>;
 
-    // How long a broker may take to answer a connection before it is given up on.
-    static constexpr std::chrono::seconds AnswerWait{10};
     // How long stopping waits for the broker to take the "offline".
     static constexpr std::chrono::seconds GoodbyeWait{2};
 
     // Starts the link. `log` receives (source, message) from the link's thread.
     TMqttLink(TMqttOptions options, std::vector<std::string> subscriptions, TMessageHandler onMessage,
-              TDLogMessage log);
+              TDLogMessage log, TMqttWaits waits = {});
     // Says "offline", disconnects and ends the thread.
     ~TMqttLink();
     TMqttLink(const TMqttLink&) = delete;
@@ -66,6 +72,7 @@ private:
     const std::vector<std::string> FSubscriptions;
     const TMessageHandler FOnMessage;
     const TDLogMessage FLog;
+    const std::chrono::milliseconds FAnswerWait;
     TFileDescriptor FWakeUp;
 
     std::mutex FLock;

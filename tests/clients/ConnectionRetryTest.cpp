@@ -1,6 +1,5 @@
 #include "clients/ConnectionRetry.h"
 
-#include "ClientTestSupport.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 #include "clients/DisplayClientVorlix3COM.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
 
-#include "ClientTestSupport.h"
-#include "LoopbackDisplay.h"
 #include "clients/DisplayBase.h"
 #include "platform/Clock.h"
+#include "support/LoopbackDisplay.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-using clienttest::RefusingAddress;
-using clienttest::TClosingPeer;
-using clienttest::TLoopbackDisplay;
-using clienttest::WaitUntil;
 
 // Every status a client announces, taken when it announces it.
 class TStatusRecorder {

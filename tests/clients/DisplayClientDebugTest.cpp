@@ -1,15 +1,13 @@
 #include "clients/DisplayClientDebug.h"
 
-#include "ClientTestSupport.h"
 #include "clients/DisplayBase.h"
+#include "support/LogRecorder.h"
 #include "support/TestClock.h"
+#include "support/TestSource.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using clienttest::TLogRecorder;
-using clienttest::TTestSource;
 
 std::string Info(const std::string& message) {
     return FormatLogText(LogType_Info, message);

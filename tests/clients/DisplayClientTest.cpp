@@ -1,17 +1,16 @@
 #include "clients/DisplayClient.h"
 
-#include "ClientTestSupport.h"
 #include "clients/DisplayBase.h"
+#include "support/LogRecorder.h"
 #include "support/TestClock.h"
+#include "support/TestSource.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 namespace {
-
-using clienttest::TExactSource;
-using clienttest::TTestSource;
 
 // The base with its protected parts in reach.
 class TProbeClient final : public TDisplayClientBase {
@@ -59,7 +58,7 @@ public:
     // Waits until the clock has been read `count` more times.
     bool WaitForReadings(int count) const {
         const int until = Readings + count;
-        return clienttest::WaitUntil([&] { return Readings >= until; });
+        return WaitUntil([&] { return Readings >= until; });
     }
 
     mutable std::atomic<int> Readings{0};
@@ -138,7 +137,7 @@ TEST(DisplayClientBase, ResolveVariablesReplacesEveryReferenceByItsValueOrNothin
 
 TEST(DisplayClientBase, ResolveVariablesLogsAReferenceCycleOnce) {
     TProbeClient client;
-    clienttest::TLogRecorder log;
+    TLogRecorder log;
     client.SetOnLogMessage(log.Handler());
     client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
     client.UpdateVariables(TExactSource("Rec", "[Rec]"));
@@ -202,13 +201,13 @@ TEST(DisplayClientBase, AutomaticModePausesASecondAfterARefusalThroughWallClockS
     for (const std::int64_t step : {-3'600'000, 3'600'000}) {
         TRefusingClient client;
         client.UpdateVariables(TExactSource("Temp", "21"));
-        ASSERT_TRUE(clienttest::WaitUntil([&] { return client.Attempts == 1; })) << step;
+        ASSERT_TRUE(WaitUntil([&] { return client.Attempts == 1; })) << step;
         clock.StepWallClock(step);
         clock.Advance(999);
         ASSERT_TRUE(clock.WaitForReadings(3)) << step;
         EXPECT_EQ(client.Attempts, 1) << step << ": still pausing";
         clock.Advance(1);
-        EXPECT_TRUE(clienttest::WaitUntil([&] { return client.Attempts == 2; })) << step;
+        EXPECT_TRUE(WaitUntil([&] { return client.Attempts == 2; })) << step;
     }
 }
 

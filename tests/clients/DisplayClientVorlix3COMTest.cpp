@@ -1,88 +1,24 @@
 #include "clients/DisplayClientVorlix3COM.h"
 
-#include "ClientTestSupport.h"
 #include "clients/DisplayBase.h"
 #include "platform/VorlixError.h"
+#include "support/LogRecorder.h"
+#include "support/PseudoTerminal.h"
 #include "support/TempDir.h"
+#include "support/TestSource.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
-using clienttest::TExactSource;
-using clienttest::TLogRecorder;
-using clienttest::WaitUntil;
-
 const std::string Greeting = "-dac -i100 -v\r";
-
-// A pseudo-terminal whose master side plays the display; the client opens the other side.
-class TPseudoTerminal {
-public:
-    TPseudoTerminal() {
-        char name[256] = {};
-        if (openpty(&FMaster, &FSlave, name, nullptr, nullptr) != 0) {
-            throw std::runtime_error("openpty failed");
-        }
-        FPath = name;
-        // Raw from the start, so that bytes the display sends early wait unechoed for the client.
-        termios settings{};
-        tcgetattr(FSlave, &settings);
-        cfmakeraw(&settings);
-        tcsetattr(FSlave, TCSANOW, &settings);
-    }
-    ~TPseudoTerminal() {
-        close(FMaster);
-        close(FSlave);
-    }
-    TPseudoTerminal(const TPseudoTerminal&) = delete;
-    TPseudoTerminal& operator=(const TPseudoTerminal&) = delete;
-
-    const std::string& Path() const { return FPath; }
-
-    void Write(const std::string& bytes) const {
-        EXPECT_EQ(::write(FMaster, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-    // The next `count` bytes the client wrote, or fewer when they do not come within 10 s.
-    std::string Read(std::size_t count) const {
-        std::string bytes;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{FMaster, POLLIN, 0};
-            if (poll(&ready, 1, 10) == 1) {
-                char buffer[256];
-                const auto received = ::read(FMaster, buffer, std::min(sizeof buffer, count - bytes.size()));
-                if (received <= 0) {
-                    break;
-                }
-                bytes.append(buffer, static_cast<std::size_t>(received));
-            }
-        }
-        return bytes;
-    }
-
-    termios LineSettings() const {
-        termios settings{};
-        tcgetattr(FSlave, &settings);
-        return settings;
-    }
-
-private:
-    int FMaster = -1;
-    int FSlave = -1;
-    std::string FPath;
-};
 
 // A serial client on `device`, in push mode and started.
 std::unique_ptr<TDisplayClientVorlix3COM> StartedClient(const std::string& device, TLogRecorder& log,

@@ -1,9 +1,12 @@
 #include "clients/DisplayClientVorlixTCPIP.h"
 
-#include "ClientTestSupport.h"
-#include "LoopbackDisplay.h"
 #include "clients/DisplayBase.h"
 #include "platform/VorlixError.h"
+#include "support/LogRecorder.h"
+#include "support/LoopbackDisplay.h"
+#include "support/LoopbackSocket.h"
+#include "support/TestSource.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +23,13 @@
 
 namespace {
 
-using clienttest::TClosingPeer;
-using clienttest::TExactSource;
-using clienttest::TLogRecorder;
-using clienttest::TLoopbackDisplay;
-using clienttest::WaitUntil;
-
 const std::string Greeting = "-dac\r\n-v\r\n";
 
-std::unique_ptr<TDisplayClientVorlixTCPIP> StartedClient(const std::string& settings, TLogRecorder& log,
-                                                         TTcpConnectionFactory connect = TcpConnector()) {
+std::unique_ptr<TDisplayClientVorlixTCPIP>
+StartedClient(const std::string& settings, TLogRecorder& log, TTcpConnectionFactory connect = TcpConnector(),
+              std::chrono::milliseconds writeStall = TDisplayLink::WriteStall) {
     auto client = std::make_unique<TDisplayClientVorlixTCPIP>(
-        TDisplayBase("Hall", "", settings, DisplayType_Vorlix3Ip), false, std::move(connect));
+        TDisplayBase("Hall", "", settings, DisplayType_Vorlix3Ip), false, std::move(connect), writeStall);
     client->SetOnLogMessage(log.Handler());
     client->SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
     client->ThreadStart();
@@ -214,20 +212,24 @@ TEST(DisplayClientVorlixTCPIP, RejectedSettingsConnectNowhereUntilTheyAreChanged
             "Configurationstring is not valid:" + settings + " should be: [IPAdress]:[portnumber]";
         EXPECT_EQ(log.Count(FormatLogText(LogType_Error, error)), 2u) << settings;
     }
-    // Several of the workers' cycles.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (std::size_t i = 0; i < attempts.size(); ++i) {
+    // Each client then gets an address it can use; its first attempt, once made, shows that the
+    // rejected settings made none before it.
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const std::string host = "10.9.8." + std::to_string(i + 1);
+        EXPECT_TRUE(clients[i]->SetDisplayConfig(host + ":4000"));
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard guard(attempts[i]->Lock);
+            return !attempts[i]->Hosts.empty();
+        }));
         std::lock_guard guard(attempts[i]->Lock);
-        EXPECT_TRUE(attempts[i]->Hosts.empty()) << rejected[i / 2] << " tried " << attempts[i]->Hosts.front();
+        EXPECT_EQ(attempts[i]->Hosts.front(), host) << rejected[i / 2];
     }
-    for (const auto& message : log.Messages()) {
-        EXPECT_EQ(message.find("Could not connect"), std::string::npos) << message;
+    // The failures logged are those of the usable addresses.
+    for (const std::string& message : log.Messages()) {
+        if (message.find("Could not connect") != std::string::npos) {
+            EXPECT_NE(message.find("with settings: 10.9.8."), std::string::npos) << message;
+        }
     }
-    EXPECT_TRUE(clients.front()->SetDisplayConfig("10.9.8.7:4000"));
-    EXPECT_TRUE(WaitUntil([&] {
-        std::lock_guard guard(attempts.front()->Lock);
-        return attempts.front()->Hosts == std::vector<std::string>{"10.9.8.7"};
-    }));
 }
 
 // A display that refuses a few times: one error line for the whole run of failures, then the
@@ -339,9 +341,12 @@ private:
     std::vector<int> FAccepted;
 };
 
-// The write that fails after 2 s without progress, named after the display.
+// Shorter than the clients' own wait for a write that makes no progress, which the headless tests
+// sit through.
+constexpr std::chrono::milliseconds ShortStall{300};
+// The write that fails after ShortStall without progress, named after the display.
 const std::string StallFailure = FormatLogText(
-    LogType_Error, "Error while writing to socket 127.0.0.1 for display Hall:No progress for 2 s");
+    LogType_Error, "Error while writing to socket 127.0.0.1 for display Hall:No progress for 0.3 s");
 
 // Pushes `row` as fast as the client takes it until a write has stalled; answers how many it
 // refused meanwhile and the longest a push took.
@@ -364,12 +369,12 @@ PushUntilStalled(TDisplayClientVorlixTCPIP& client, const TLogRecorder& log) {
 }
 
 // Pushes never wait for a display that stops reading: once its buffer is full they are refused,
-// the stalled write fails after 2 s without progress, and the next connection greets it again.
+// the stalled write fails after a while without progress, and the next connection greets it again.
 // That connection lasts, but the display does not answer the greeting: the error stays.
 TEST(DisplayClientVorlixTCPIP, ADisplayThatStopsReadingFailsItsSendOnceAndIsConnectedAnew) {
     TStalledPeer peer;
     TLogRecorder log;
-    const auto client = StartedClient(peer.Address(), log);
+    const auto client = StartedClient(peer.Address(), log, TcpConnector(), ShortStall);
     ASSERT_TRUE(WaitUntil([&] { return client->ConnectionCount() == 1; }));
     // Until the system's buffers and the client's are full, and then on until the write fails.
     const auto [refused, slowest] = PushUntilStalled(*client, log);
@@ -377,11 +382,11 @@ TEST(DisplayClientVorlixTCPIP, ADisplayThatStopsReadingFailsItsSendOnceAndIsConn
     EXPECT_GT(refused, 0u);
     EXPECT_LT(slowest, std::chrono::milliseconds(500));
     ASSERT_TRUE(WaitUntil([&] { return client->ConnectionCount() == 2; }));
-    EXPECT_EQ(client->ConnectionStatus().LastError, "Sending failed: No progress for 2 s");
+    EXPECT_EQ(client->ConnectionStatus().LastError, "Sending failed: No progress for 0.3 s");
     EXPECT_EQ(peer.AcceptAndRead(2)[1], Greeting);
     EXPECT_TRUE(client->SendConfigString("B"));
     EXPECT_TRUE(log.WaitFor(FormatLogText(LogType_Info, "Connected to display Hall")));
-    EXPECT_EQ(client->ConnectionStatus().LastError, "Sending failed: No progress for 2 s");
+    EXPECT_EQ(client->ConnectionStatus().LastError, "Sending failed: No progress for 0.3 s");
     EXPECT_EQ(log.Count(StallFailure), 1u);
 }
 
@@ -393,12 +398,13 @@ TEST(DisplayClientVorlixTCPIP, AfterAStalledSendTheErrorGoesWhenTheDisplayAnswer
     std::atomic<int> attempts{0};
     const TTcpConnectionFactory connect = TcpConnector();
     TLogRecorder log;
-    const auto client =
-        StartedClient(stalled.Address(), log,
-                      [&](asio::io_context& io, const TLinkPost& post, const std::string& host,
-                          std::uint16_t port, TOpened done) {
-                          connect(io, post, host, attempts++ == 0 ? port : display.Port(), std::move(done));
-                      });
+    const auto client = StartedClient(
+        stalled.Address(), log,
+        [&](asio::io_context& io, const TLinkPost& post, const std::string& host, std::uint16_t port,
+            TOpened done) {
+            connect(io, post, host, attempts++ == 0 ? port : display.Port(), std::move(done));
+        },
+        ShortStall);
     ASSERT_TRUE(WaitUntil([&] { return client->ConnectionCount() == 1; }));
     PushUntilStalled(*client, log);
     ASSERT_EQ(log.Count(StallFailure), 1u) << testing::PrintToString(log.Messages());
@@ -413,12 +419,12 @@ TEST(DisplayClientVorlixTCPIP, APeerThatClosesAtOnceIsTriedAtTheBackOffsPaceAndL
     TClosingPeer peer;
     TLogRecorder log;
     {
+        const auto start = std::chrono::steady_clock::now();
         const auto client = StartedClient(peer.Address(), log);
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        ASSERT_TRUE(WaitUntil([&] { return peer.Accepted() >= 5; }));
+        // At once, then 50, 100, 200 and 400 ms after each loss.
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(750));
     }
-    // 50, 100, 200, 400, 800 and 1600 ms apart.
-    EXPECT_GE(peer.Accepted(), 3);
-    EXPECT_LE(peer.Accepted(), 8);
     const std::string loss = FormatLogText(LogType_Error, "Connection to display Hall lost:");
     const auto messages = log.Messages();
     EXPECT_EQ(std::count_if(messages.begin(), messages.end(),

@@ -2,8 +2,10 @@
 
 #include "RefreshUntilApplied.h"
 #include "platform/InputLimit.h"
+#include "support/LogRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -134,12 +136,15 @@ TEST_F(FileSource, WithoutIntervalItNeverPublishesButFollowsTheFile) {
     TDisplayDataSourceFile source("f", PathOf("in.txt"));
     source.SetTimeoutMsec(0);
     const auto refreshUntilShown = [&](const TLines& lines) {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (source.Value.Lines() != lines && std::chrono::steady_clock::now() < deadline) {
-            EXPECT_FALSE(source.RefreshData());
-            std::this_thread::sleep_for(1ms);
-        }
-        return source.Value.Lines() == lines;
+        return WaitUntil(
+            [&] {
+                if (source.Value.Lines() == lines) {
+                    return true;
+                }
+                EXPECT_FALSE(source.RefreshData());
+                return false;
+            },
+            30s);
     };
     EXPECT_TRUE(refreshUntilShown({"x"}));
     Dir.Write("in.txt", "y");
@@ -147,12 +152,11 @@ TEST_F(FileSource, WithoutIntervalItNeverPublishesButFollowsTheFile) {
 }
 
 TEST_F(FileSource, MissingFileGivesAnEmptyValueUntilItAppears) {
-    std::vector<std::string> log;
+    TLogRecorder log;
     TDisplayDataSourceFile source("f", PathOf("later.txt"));
-    source.SetOnLogMessage(
-        [&](const std::string& from, const std::string& message) { log.push_back(from + "|" + message); });
-    EXPECT_EQ(log, TLines{"TDisplayDataSourceFile|WARNING: Datasource f is missing source file " +
-                          PathOf("later.txt") + " on startup"});
+    source.SetOnLogMessage(log.Handler());
+    EXPECT_EQ(log.Lines(), TLines{"TDisplayDataSourceFile :WARNING: Datasource f is missing source file " +
+                                  PathOf("later.txt") + " on startup"});
 
     source.Value.Add("stale");
     EXPECT_TRUE(RefreshUntilApplied(source));
@@ -162,7 +166,7 @@ TEST_F(FileSource, MissingFileGivesAnEmptyValueUntilItAppears) {
     Clock.Advance(5001);
     EXPECT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Lines(), TLines{"now here"});
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(FileSource, UnreadableFileGivesTheFailureLine) {
@@ -171,14 +175,14 @@ TEST_F(FileSource, UnreadableFileGivesTheFailureLine) {
     }
     Dir.Write("locked.txt", "secret");
     std::filesystem::permissions(Dir / "locked.txt", std::filesystem::perms::none);
-    std::vector<std::string> log;
+    TLogRecorder log;
     TDisplayDataSourceFile source("f", PathOf("locked.txt"));
-    source.SetOnLogMessage([&](const std::string&, const std::string& message) { log.push_back(message); });
+    source.SetOnLogMessage(log.Handler());
     EXPECT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Lines(), TLines{"Failed to read file " + PathOf("locked.txt")});
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], " ERROR: Error Datasource f while opening file " + PathOf("locked.txt") +
-                          ":Cannot open file \"" + PathOf("locked.txt") + "\". Permission denied");
+    EXPECT_EQ(log.Messages(),
+              TLines{" ERROR: Error Datasource f while opening file " + PathOf("locked.txt") +
+                     ":Cannot open file \"" + PathOf("locked.txt") + "\". Permission denied"});
 }
 
 TEST_F(FileSource, PathsThatAreNoSmallRegularFileAreRefusedUnreadAndLeaveTheValueEmpty) {
@@ -198,18 +202,17 @@ TEST_F(FileSource, PathsThatAreNoSmallRegularFileAreRefusedUnreadAndLeaveTheValu
         {PathOf("huge.txt"), "It is larger than 8 MiB"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> log;
+        TLogRecorder log;
         TDisplayDataSourceFile source("f", c.path);
-        source.SetOnLogMessage(
-            [&](const std::string&, const std::string& message) { log.push_back(message); });
+        source.SetOnLogMessage(log.Handler());
         source.Value.Add("stale");
         if (!RefreshUntilApplied(source)) {
             ADD_FAILURE() << "the read blocked";
             freePipe();
         }
         EXPECT_EQ(source.Value.Count(), 0u) << c.path;
-        EXPECT_EQ(log, TLines{" ERROR: Error Datasource f while opening file " + c.path +
-                              ":Cannot open file \"" + c.path + "\". " + c.reason});
+        EXPECT_EQ(log.Messages(), TLines{" ERROR: Error Datasource f while opening file " + c.path +
+                                         ":Cannot open file \"" + c.path + "\". " + c.reason});
     }
 }
 
@@ -224,9 +227,9 @@ TEST_F(FileSource, AFileOfTheLargestSizeIsRead) {
 // A read that fails (an input/output error, say) whatever the user's rights.
 TEST_F(FileSource, AFailedReadGivesTheFailureLine) {
     Dir.Write("bad.txt", "x");
-    std::vector<std::string> log;
+    TLogRecorder log;
     TDisplayDataSourceFile source("f", PathOf("bad.txt"));
-    source.SetOnLogMessage([&](const std::string&, const std::string& message) { log.push_back(message); });
+    source.SetOnLogMessage(log.Handler());
     source.SetLooker([](const std::string&, const std::optional<TFileStamp>&) {
         TFileLook look;
         look.Kind = TFileLook::Failed;
@@ -235,8 +238,8 @@ TEST_F(FileSource, AFailedReadGivesTheFailureLine) {
     });
     EXPECT_TRUE(RefreshUntilApplied(source));
     EXPECT_EQ(source.Value.Lines(), TLines{"Failed to read file " + PathOf("bad.txt")});
-    EXPECT_EQ(log, TLines{" ERROR: Error Datasource f while opening file " + PathOf("bad.txt") +
-                          ":Cannot open file \"bad.txt\". Input/output error"});
+    EXPECT_EQ(log.Messages(), TLines{" ERROR: Error Datasource f while opening file " + PathOf("bad.txt") +
+                                     ":Cannot open file \"bad.txt\". Input/output error"});
 }
 
 // A looker that waits at the gate until the test opens it; meanwhile the look is in progress.

@@ -1,9 +1,9 @@
 #include "datasources/DisplayDataSourceJSON.h"
 
-#include "LocalHttpServer.h"
 #include "RefreshUntilApplied.h"
 #include "platform/RegionalSettings.h"
 #include "platform/VorlixError.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>

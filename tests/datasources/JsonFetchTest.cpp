@@ -1,9 +1,9 @@
 #include "datasources/DisplayDataSourceJSON.h"
 
-#include "LocalHttpServer.h"
 #include "RefreshUntilApplied.h"
 #include "datasources/HttpFetch.h"
 #include "platform/VorlixError.h"
+#include "support/LocalHttpServer.h"
 #include "support/LoopbackSocket.h"
 #include "support/TempDir.h"
 #include "support/TestCertificate.h"
@@ -54,13 +54,6 @@ private:
     int FArrived = 0;
     bool FReleased = false;
 };
-
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    std::uint16_t port = 0;
-    close(ListenOnLoopback(port, 1));
-    return port;
-}
 
 std::string FetchFailure(TDisplayDataSourceJSON& source) {
     try {
@@ -191,7 +184,7 @@ TEST_F(JsonFetch, BodyUpToTheLimitIsRead) {
 }
 
 TEST_F(JsonFetch, FailuresNameTheUrlAndTheReason) {
-    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/doc";
+    const std::string closed = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/doc";
     const struct {
         std::string url;
         std::string message;

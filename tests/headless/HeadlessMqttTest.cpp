@@ -2,11 +2,12 @@
 // program's status is retained, and the broker says "offline" for it when it is killed.
 
 #include "clients/DisplayType.h"
-#include "clients/LoopbackDisplay.h"
 #include "datasources/DisplayDataSourceType.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
+#include "support/LoopbackDisplay.h"
 #include "support/MosquittoBroker.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
         return subscriber->WaitForOutput("1 site/a/status " + status + "\n", 5s);
     }
 
-    clienttest::TLoopbackDisplay display{"VSIM 1.0"};
+    TLoopbackDisplay display{"VSIM 1.0"};
     MosquittoBroker broker;
     ConfigurationDir config;
 };
@@ -49,7 +50,7 @@ TEST_F(HeadlessMqttTest, TakesValuesAndLeavesItsLastWillWhenKilled) {
     const auto headless = Start();
     EXPECT_TRUE(StatusIs("online"));
     broker.Publish("site/a/sources/Counter/set", "42");
-    EXPECT_TRUE(clienttest::WaitUntil([&] { return display.Received(0).ends_with("-t\"42\"  \r\n"); }))
+    EXPECT_TRUE(WaitUntil([&] { return display.Received(0).ends_with("-t\"42\"  \r\n"); }))
         << display.Received(0);
     const auto displays = broker.Subscribe("site/a/displays/Hall/state");
     EXPECT_TRUE(displays->WaitForOutput(R"(1 site/a/displays/Hall/state {"name":"Hall")", 5s))

@@ -1,9 +1,10 @@
 // vorlix-headless reloading its configuration directory on SIGHUP, against displays on loopback
 // ports that count their connections.
 
-#include "clients/LoopbackDisplay.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
+#include "support/LoopbackDisplay.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using clienttest::TLoopbackDisplay;
-using clienttest::WaitUntil;
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

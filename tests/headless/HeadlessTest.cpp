@@ -1,5 +1,4 @@
 #include "clients/DisplayType.h"
-#include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "config/VDataSource.h"
 #include "config/VDisplay.h"
@@ -13,15 +12,16 @@
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
 #include "support/HttpClient.h"
+#include "support/LoopbackDisplay.h"
 #include "support/LoopbackSocket.h"
+#include "support/PseudoTerminal.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -128,13 +128,10 @@ public:
     std::optional<TSimFrame> Frame() override {
         std::filesystem::remove(FDump);
         FSim.Signal(SIGUSR1);
-        for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
-            if (std::filesystem::exists(FDump)) {
-                return FrameFromPng(ReadFileBytes(FDump));
-            }
-            std::this_thread::sleep_for(10ms);
+        if (!WaitUntil([&] { return std::filesystem::exists(FDump); }, 5s)) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        return FrameFromPng(ReadFileBytes(FDump));
     }
 
 private:
@@ -182,13 +179,7 @@ private:
 
 bool Shows(VirtualDisplay& display, const std::string& text) {
     const TSimFrame expected = ExpectedFrame(text);
-    for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
-        if (display.Frame() == expected) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return WaitUntil([&] { return display.Frame() == expected; }, 15s);
 }
 
 using DisplayFactory = std::function<std::unique_ptr<VirtualDisplay>()>;
@@ -258,19 +249,12 @@ TEST(HeadlessStallTest, DisplaysThatStopReadingHoldUpNeitherTheOthersNorTheEnd) 
     InProcessDisplay healthy(false);
     std::uint16_t stalledPort = 0;
     const int stalledListener = ListenOnLoopback(stalledPort, 4);
-    int master = -1;
-    int slave = -1;
-    char ptyName[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, ptyName, nullptr, nullptr), 0);
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    const TPseudoTerminal stalledSerial;
 
     ConfigurationDir dir;
     dir.AddDisplay("Hall", 4, healthy.Settings());
     dir.AddDisplay("Stalled", 4, "127.0.0.1:" + std::to_string(stalledPort));
-    dir.AddDisplay("Door", 3, ptyName);
+    dir.AddDisplay("Door", 3, stalledSerial.Path());
     dir.Write();
     TRowSendCycle::TRows rows;
     rows.push_back(TextRow("Hej", 250));
@@ -284,14 +268,12 @@ TEST(HeadlessStallTest, DisplaysThatStopReadingHoldUpNeitherTheOthersNorTheEnd) 
     }
     ChildProcess headless({VORLIX_HEADLESS_PROGRAM, dir.Path()});
     EXPECT_TRUE(headless.WaitForOutput(
-        "Error while writing to port " + std::string(ptyName) + " for display Door:No progress for 2 s", 20s))
+        "Error while writing to port " + stalledSerial.Path() + " for display Door:No progress for 2 s", 20s))
         << headless.Output();
     EXPECT_TRUE(Shows(healthy, "Hej")) << headless.Output();
     EXPECT_TRUE(Shows(healthy, "Ny")) << headless.Output();
     headless.Signal(SIGTERM);
     EXPECT_EQ(headless.WaitForExit(1s), 0) << headless.Output();
-    close(master);
-    close(slave);
     close(stalledListener);
 }
 
@@ -400,7 +382,7 @@ TEST(HeadlessApiTest, TakesValuesAndNotificationsOverHttp) {
 // turn the brightness down to 0, reaches neither a display that keeps every byte nor vorlix-sim
 // as a command line of its own.
 TEST(HeadlessApiTest, AValueOfSeveralLinesAddsNoCommandLine) {
-    clienttest::TLoopbackDisplay recorder;
+    TLoopbackDisplay recorder;
     const std::unique_ptr<VirtualDisplay> sim = SimProgram();
     ConfigurationDir config;
     config.AddSource("Msg", DisplayDataSourceType_REST, 0, "");
@@ -422,8 +404,7 @@ TEST(HeadlessApiTest, AValueOfSeveralLinesAddsNoCommandLine) {
     THttpClient client;
     ASSERT_EQ(client.Send("PUT", url + "/api/v1/sources/Msg", R"({"lines": ["HELLO", "-i0"]})").Status, 200);
     const std::string row = "-sc0 -sg0,0,64,16 -f1 -cb0 -cf1 -sad0 -nss0 -t\"HELLO -i0\"  \r\n";
-    EXPECT_TRUE(clienttest::WaitUntil([&] { return recorder.Received(0).ends_with(row); }))
-        << recorder.Received(0);
+    EXPECT_TRUE(WaitUntil([&] { return recorder.Received(0).ends_with(row); })) << recorder.Received(0);
     TSimLineReader reader;
     for (const std::string& line : reader.Feed(recorder.Received(0))) {
         for (const TCommandToken& token : SplitCommandLine(line)) {
@@ -451,7 +432,7 @@ TEST(HeadlessApiTest, RefusesToListenBeyondLoopbackWithoutAToken) {
 // answering its greeting the API says why it gets nothing; a row too large for any display is
 // logged once, however often its turn comes.
 TEST(HeadlessStallTest, TheLogAndTheApiSayWhyADisplayGetsNothing) {
-    clienttest::TLoopbackDisplay hall;
+    TLoopbackDisplay hall;
     std::uint16_t stalledPort = 0;
     const int stalledListener = ListenOnLoopback(stalledPort, 4, true);
     ConfigurationDir config;

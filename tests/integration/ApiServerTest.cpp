@@ -1,9 +1,10 @@
 #include "RawHttpConnection.h"
-#include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "config/JsonText.h"
 #include "support/HttpClient.h"
+#include "support/LoopbackDisplay.h"
 #include "support/RunningSession.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using apitest::TRawHttpConnection;
-using clienttest::TLoopbackDisplay;
-using clienttest::WaitUntil;
 using json = nlohmann::ordered_json;
 using namespace std::string_literals;
 
@@ -58,7 +57,10 @@ protected:
         return client.Send(method, running->Url(path), body, headers);
     }
     json Document(const THttpClient::TReply& reply) { return ParseJsonText(reply.Body); }
-    void Start(const std::string& token = "") { running = std::make_unique<TRunningSession>(config, token); }
+    void Start(const std::string& token = "",
+               std::chrono::milliseconds requestTime = std::chrono::seconds(TApiServer::RequestTimeSeconds)) {
+        running = std::make_unique<TRunningSession>(config, token, requestTime);
+    }
 
     // Answers as the virtual display does, with a line break.
     TLoopbackDisplay hall{"VSIM 1.0\r\n"};
@@ -109,7 +111,9 @@ TEST_F(ApiServerTest, AScrollingRowKeepsItsScrollWhenItsValueChanges) {
     ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
     ASSERT_EQ(Send("PUT", "/api/v1/sources/Counter", R"({"value": "42"})").Status, 200);
     ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42")));
-    std::this_thread::sleep_for(300ms);
+    // A later change, shown on a later tick: by then the first would have restarted the scroll.
+    ASSERT_EQ(Send("PUT", "/api/v1/sources/Counter", R"({"value": "43"})").Status, 200);
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42") + RowBytes("43")));
     EXPECT_EQ(foyer.Received(0), Greeting + RowBytes("Visitors: ", 2));
 }
 
@@ -233,7 +237,7 @@ TEST_F(ApiServerTest, NotificationsQueueUpToEightAndRefuseWhatCannotBeShown) {
 }
 
 TEST_F(ApiServerTest, AnUnreachableDisplayIsReportedWithItsErrorAndRefusesNotifications) {
-    config.AddDisplay("Cellar", DisplayType_Vorlix3Ip, clienttest::RefusingAddress());
+    config.AddDisplay("Cellar", DisplayType_Vorlix3Ip, RefusingAddress());
     config.Write();
     Start();
     json cellar;
@@ -322,14 +326,14 @@ TEST_F(ApiServerTest, WithATokenEveryRequestNeedsIt) {
         200);
 }
 
-// A client that sends its request one byte a second holds one connection, never the ticks, and
-// loses it when its time is up.
+// A client that sends its request one byte every 100 ms holds one connection, never the ticks, and
+// loses it when its time (1 s here) is up.
 TEST_F(ApiServerTest, ASlowClientDelaysNeitherTheTicksNorOtherClients) {
     TRowSendCycle::TRows rows;
     rows.push_back(TextRow("A", 100));
     rows.push_back(TextRow("B", 100));
     config.WriteRows("Foyer", rows);
-    Start();
+    Start("", 1s);
     const int slow = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -344,15 +348,16 @@ TEST_F(ApiServerTest, ASlowClientDelaysNeitherTheTicksNorOtherClients) {
     for (std::size_t i = 0; i < request.size() && !closedByServer; ++i) {
         closedByServer = send(slow, &request[i], 1, MSG_NOSIGNAL) != 1;
         EXPECT_EQ(Send("GET", "/healthz").Status, 200);
-        std::this_thread::sleep_for(1s);
+        std::this_thread::sleep_for(100ms);
         // An answer (a 400) or the end of the connection.
         char answer = 0;
         closedByServer = closedByServer || recv(slow, &answer, 1, MSG_DONTWAIT) >= 0;
     }
     const auto took = std::chrono::steady_clock::now() - start;
     close(slow);
-    EXPECT_TRUE(closedByServer) << "the request had 5 s";
-    EXPECT_LT(took, 9s);
+    EXPECT_TRUE(closedByServer) << "the request had 1 s";
+    // Well before the whole request, which takes over 4 s at this pace.
+    EXPECT_LT(took, 2s);
     // Two rows of 100 ms alternate: about one row per tick of 100 ms through all of it.
     const std::size_t rowsSent = (foyer.Received(0).size() - before) / RowBytes("A").size();
     EXPECT_GT(rowsSent, static_cast<std::size_t>(

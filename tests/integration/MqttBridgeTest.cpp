@@ -1,16 +1,16 @@
 #include "MqttRunningSession.h"
 
 #include "clients/DisplayType.h"
-#include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "datasources/DisplayDataSourceType.h"
+#include "support/LoopbackDisplay.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-using clienttest::TLoopbackDisplay;
 using mqtttest::TBridgedSession;
 
 // What a 64-pixel display receives for a row in the large area, red on nothing. A source's value
@@ -56,7 +56,7 @@ TEST_F(MqttBridgeTest, APublishedValueReachesTheDisplayAsBytes) {
     EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("42") + RowBytes("7 8")))
         << hall.Received(0);
     broker.Publish("vorlix/sources/Menu/set", "Fish\nChips");
-    EXPECT_TRUE(clienttest::WaitUntil(
+    EXPECT_TRUE(WaitUntil(
         [&] { return config.Dir().Read("local-datasources.json").find("Fish") != std::string::npos; }));
 }
 
@@ -84,11 +84,11 @@ TEST_F(MqttBridgeTest, RejectedMessagesAreLoggedOnceAndReported) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         broker.Publish(cases[i].first, payloads[i]);
         const std::string line = "Rejected the message on " + cases[i].first + ": " + cases[i].second;
-        EXPECT_TRUE(running->Log().WaitFor(line)) << running->Log().All();
+        EXPECT_TRUE(running->Log().WaitForHolding(line)) << running->Log().All();
         EXPECT_TRUE(errors->WaitForOutput(R"({"topic":")" + cases[i].first + R"(","error":")", 5s));
     }
     errors->DrainOutput(300ms);
-    EXPECT_EQ(running->Log().Count("Rejected"), std::size(cases)) << running->Log().All();
+    EXPECT_EQ(running->Log().CountHolding("Rejected"), std::size(cases)) << running->Log().All();
     // Nothing reached the display.
     EXPECT_EQ(hall.Received(0), Greeting + RowBytes(""));
 }
@@ -143,7 +143,7 @@ TEST_F(MqttBridgeTest, TheRetainedStateOfADisplayRemovedGoesWithIt) {
 TEST_F(MqttBridgeTest, ABrokerRestartIsSurvived) {
     Start();
     broker.Restart();
-    EXPECT_TRUE(running->Log().WaitFor("Connected to MQTT broker", 2, 15s)) << running->Log().All();
+    EXPECT_TRUE(running->Log().WaitForHolding("Connected to MQTT broker", 2, 15s)) << running->Log().All();
     const auto states = broker.Subscribe("vorlix/displays/Hall/state");
     EXPECT_TRUE(states->WaitForOutput(R"(1 vorlix/displays/Hall/state {"name":"Hall")", 5s))
         << states->Output();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MqttProbe.h"
 #include "integration/MqttBridge.h"
 #include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
+#include "support/LogRecorder.h"
 #include "support/MosquittoBroker.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace mqtttest {
 class TBridgedSession {
 public:
     TBridgedSession(const ConfigurationDir& config, const MosquittoBroker& broker, bool publishAll = false)
-        : FSession(config.Path(), FLog.Log()) {
+        : FSession(config.Path(), FLog.Handler()) {
         FSession.Start();
         FSession.SetConnected(true);
         FSession.SetPaused(false);
@@ -30,7 +30,7 @@ public:
         options.PublishAll = publishAll;
         FBridge = std::make_unique<TMqttBridge>(options, FSession);
         FDriver = std::thread([this] { FSession.RunTicks(); });
-        EXPECT_TRUE(FLog.WaitFor("Connected to MQTT broker")) << FLog.All();
+        EXPECT_TRUE(FLog.WaitForHolding("Connected to MQTT broker")) << FLog.All();
     }
     // The bridge goes after the driver, which calls into it.
     ~TBridgedSession() {
@@ -39,14 +39,14 @@ public:
         FBridge.reset();
     }
 
-    const TLines& Log() const { return FLog; }
+    const TLogRecorder& Log() const { return FLog; }
     // Reloads the configuration directory on the driver's thread.
     void Reload() {
         FSession.Work().Post([this] { FSession.Reload(); });
     }
 
 private:
-    TLines FLog;
+    TLogRecorder FLog;
     TDisplaySession FSession;
     std::unique_ptr<TMqttBridge> FBridge;
     std::thread FDriver;

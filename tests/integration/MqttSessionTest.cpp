@@ -1,10 +1,10 @@
 #include "integration/MqttBridge.h"
 
-#include "MqttProbe.h"
 #include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceType.h"
 #include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
+#include "support/LogRecorder.h"
 #include "support/LoopbackSocket.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ TEST(MqttSessionTest, ABrokerThatNeverAnswersDoesNotDelayTheTicks) {
     rows.push_back(TextRow("One", 100));
     rows.push_back(TextRow("Two", 100));
     config.WriteRows("Hall", rows);
-    mqtttest::TLines log;
-    TDisplaySession session(config.Path(), log.Log());
+    TLogRecorder log;
+    TDisplaySession session(config.Path(), log.Handler());
     session.Start();
     session.SetPaused(false);
 
@@ -56,7 +56,7 @@ TEST(MqttSessionTest, ABrokerThatNeverAnswersDoesNotDelayTheTicks) {
 
     EXPECT_LT(longest, 50ms);
     EXPECT_FALSE(bridge.Connected());
-    EXPECT_GE(log.Count("Two"), 5U) << log.All();
+    EXPECT_GE(log.CountHolding("Two"), 5U) << log.All();
 }
 
 } // namespace

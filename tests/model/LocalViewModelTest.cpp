@@ -4,8 +4,10 @@
 #include "datasources/DisplayDataSourceFile.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
+#include "support/LogRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +61,17 @@ protected:
     std::string Dir() const { return dir.Path().string(); }
     // Runs collection passes, at least `passes`, until `done`; false when that takes 30 s.
     bool CollectUntil(const std::function<bool()>& done, int passes = 1) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (int pass = 0; pass < passes || !done(); ++pass) {
-            if (std::chrono::steady_clock::now() > deadline) {
+        int pass = 0;
+        return WaitUntil(
+            [&] {
+                if (pass >= passes && done()) {
+                    return true;
+                }
+                model.CollectData();
+                ++pass;
                 return false;
-            }
-            model.CollectData();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+            },
+            std::chrono::seconds(30));
     }
     std::string Value(const std::string& name) const {
         for (const TVDataSource& record : model.DataSourceRecords()) {
@@ -80,7 +84,7 @@ protected:
 
     TempDir dir;
     TLocalViewModel model;
-    std::vector<std::string> log;
+    TLogRecorder log;
 };
 
 TEST_F(LocalViewModelTest, LoadsMergesDuplicatesAndSavesTheSameBytes) {
@@ -128,24 +132,20 @@ TEST_F(LocalViewModelTest, CollectionPassPublishesRefreshedSourcesAndGoesOnPastF
            Source(4, "Lines", 2, 0, 1000, (dir / "values.txt").string()),
            Source(5, "Folder", 2, 0, 1000, (dir / "folder").string())},
           {});
-    model.SetOnLogMessage(
-        [this](const std::string& source, const std::string& msg) { log.push_back(source + "|" + msg); });
+    model.SetOnLogMessage(log.Handler());
     model.LoadFromDictionary(Dir());
     const auto fileErrors = [this] {
-        return std::count_if(log.begin(), log.end(), [](const std::string& line) {
-            return line.rfind("TDisplayDataSourceFile|", 0) == 0;
-        });
+        const auto sources = log.Sources();
+        return std::ranges::count(sources, "TDisplayDataSourceFile");
     };
     // The files are read in the background; once both reads are in, a few more passes read again.
     ASSERT_TRUE(CollectUntil([&] { return !Value("Lines").empty() && fileErrors() > 0; }));
     ASSERT_TRUE(CollectUntil([] { return true; }, 5));
     EXPECT_EQ(model.DataSourceRecords()[2].Value(), "1,2");
     EXPECT_EQ(model.DataSourceRecords()[0].Value(), "\"not a date\"");
-    EXPECT_NE(
-        std::find(log.begin(), log.end(),
-                  "TLocalViewModel| ERROR: Error while refreshing datasource Broken:'not a date' is not a "
-                  "valid date and time"),
-        log.end());
+    EXPECT_EQ(log.CountHolding("TLocalViewModel : ERROR: Error while refreshing datasource Broken:'not a "
+                               "date' is not a valid date and time"),
+              1u);
     EXPECT_EQ(fileErrors(), 1) << "a repeated message of a source is not repeated in the log";
 }
 

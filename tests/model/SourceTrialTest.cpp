@@ -3,6 +3,7 @@
 #include "datasources/DisplayDataSourceType.h"
 #include "model/LocalViewModel.h"
 #include "support/ConfigurationDir.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ TEST_F(SourceTrialTest, AnExpressionGivesItsResultAtOnceWithTheCurrentValues) {
         bool Failed;
         std::string Text;
     };
-    const std::vector<Case> cases = {{"[Counter]*2", false, "42\r\n"}, {"[Counter]+[Counter]+1", false, "43\r\n"}};
+    const std::vector<Case> cases = {{"[Counter]*2", false, "42\r\n"},
+                                     {"[Counter]+[Counter]+1", false, "43\r\n"}};
     for (const Case& sample : cases) {
         TSourceTrial trial(Candidate(DisplayDataSourceType_Expression, sample.Expression), model);
         const auto result = trial.Poll();
@@ -62,11 +64,7 @@ TEST_F(SourceTrialTest, AJsonSourceThatCannotBeFetchedFailsInTheBackground) {
     // Nothing listens on port 1 of the loopback address: the connection is refused at once.
     TSourceTrial trial(Candidate(DisplayDataSourceType_JSON, "http://127.0.0.1:1/x|temp"), model);
     std::optional<TSourceTrial::TResult> result;
-    for (int poll = 0; poll < 500 && !result; ++poll) {
-        result = trial.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(result);
+    ASSERT_TRUE(WaitUntil([&] { return (result = trial.Poll()).has_value(); }));
     EXPECT_TRUE(result->Failed);
     EXPECT_NE(result->Text.find("127.0.0.1:1"), std::string::npos) << result->Text;
 }

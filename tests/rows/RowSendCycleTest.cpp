@@ -3,9 +3,12 @@
 #include "clients/DisplayBase.h"
 #include "clients/DisplayClient.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
-#include "clients/LoopbackDisplay.h"
 #include "config/VDisplay.h"
+#include "support/LogRecorder.h"
+#include "support/LoopbackDisplay.h"
 #include "support/TestClock.h"
+#include "support/TestSource.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +56,7 @@ protected:
     RowSendCycleTest() {
         display.SetWidth(64);
         display.SetBrightness(50);
-        cycle.SetOnLogMessage(
-            [this](const std::string& source, const std::string& msg) { log.push_back(source + "|" + msg); });
+        cycle.SetOnLogMessage(log.Handler());
     }
 
     // Ticks every 100 ms for `msecs`.
@@ -71,7 +73,7 @@ protected:
     bool hasDisplay = true;
     TRowSendCycle cycle{"Hall", [this] { return hasDisplay ? &display : nullptr; },
                         [this] { return &client; }, clock};
-    std::vector<std::string> log;
+    TLogRecorder log;
 };
 
 TEST_F(RowSendCycleTest, FirstTickSendsTheBrightnessThenRowZeroAndRepeatsOnlyTheRow) {
@@ -79,7 +81,7 @@ TEST_F(RowSendCycleTest, FirstTickSendsTheBrightnessThenRowZeroAndRepeatsOnlyThe
     cycle.SetPause(false);
     cycle.TimSenddataTimer();
     EXPECT_EQ(client.Sent, (std::vector<std::string>{"-i50", Shown("A")}));
-    EXPECT_EQ(log, (std::vector<std::string>{"Hall|(1000)" + Shown("A")}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hall :(1000)" + Shown("A")}));
 
     clock.Advance(1000);
     cycle.TimSenddataTimer();
@@ -150,7 +152,7 @@ TEST_F(RowSendCycleTest, PausedCycleSendsNothing) {
     cycle.AddRow(Row("A", 0));
     Run(1000);
     EXPECT_TRUE(client.Sent.empty());
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(RowSendCycleTest, ClearsTheDisplayOnceWhenTheLastRowIsGone) {
@@ -360,18 +362,18 @@ std::size_t Occurrences(const std::string& text, const std::string& piece) {
 // in between.
 TEST(RowSendCycleOnTheWire, ARowTooLargeForTheDisplayIsReportedOnce) {
     TestClock clock;
-    clienttest::TLoopbackDisplay display;
+    TLoopbackDisplay display;
     TDisplayClientVorlixTCPIP client(TDisplayBase("Hall", "", display.Address(), DisplayType_Vorlix3Ip),
                                      false);
     client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
     client.ThreadStart();
-    ASSERT_TRUE(clienttest::WaitUntil([&] { return client.ConnectionCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return client.ConnectionCount() == 1; }));
     TVDisplay record;
     record.SetWidth(64);
-    std::vector<std::string> log;
+    TLogRecorder log;
     TRowSendCycle cycle(
         "Hall", [&] { return &record; }, [&] { return &client; }, clock);
-    cycle.SetOnLogMessage([&](const std::string&, const std::string& msg) { log.push_back(msg); });
+    cycle.SetOnLogMessage(log.Handler());
     cycle.AddRow(Row("Big", 100)).TextIsParameter = true;
     cycle.AddRow(Row("Small", 100));
     cycle.SetPause(false);
@@ -382,29 +384,25 @@ TEST(RowSendCycleOnTheWire, ARowTooLargeForTheDisplayIsReportedOnce) {
             clock.Advance(100);
         }
     };
-    const auto reports = [&] {
-        return std::ranges::count_if(
-            log, [](const std::string& msg) { return msg.find("Row of ") != std::string::npos; });
-    };
+    const auto reports = [&] { return log.CountHolding("Row of "); };
 
-    client.UpdateVariables(clienttest::TExactSource("Big", std::string(70000, 'x')));
+    client.UpdateVariables(TExactSource("Big", std::string(70000, 'x')));
     turns(3);
-    EXPECT_TRUE(clienttest::WaitUntil([&] { return Occurrences(display.Received(0), Shown("Small")) == 3; }));
+    EXPECT_TRUE(WaitUntil([&] { return Occurrences(display.Received(0), Shown("Small")) == 3; }));
     EXPECT_EQ(display.Received(0).find("xxx"), std::string::npos);
-    EXPECT_EQ(reports(), 1);
-    EXPECT_NE(
-        std::ranges::find(log, FormatLogText(LogType_Error, "Row of 70052 bytes not sent to display Hall: "
-                                                            "a display takes at most 65536 bytes at once")),
-        log.end());
+    EXPECT_EQ(reports(), 1u);
+    EXPECT_EQ(log.Count(FormatLogText(LogType_Error, "Row of 70052 bytes not sent to display Hall: "
+                                                     "a display takes at most 65536 bytes at once")),
+              1u);
 
-    client.UpdateVariables(clienttest::TExactSource("Big", "fits"));
+    client.UpdateVariables(TExactSource("Big", "fits"));
     turns(1);
-    EXPECT_TRUE(
-        clienttest::WaitUntil([&] { return display.Received(0).find(Shown("fits")) != std::string::npos; }));
-    client.UpdateVariables(clienttest::TExactSource("Big", std::string(80000, 'y')));
+    EXPECT_TRUE(WaitUntil([&] { return display.Received(0).find(Shown("fits")) != std::string::npos; }));
+    client.UpdateVariables(TExactSource("Big", std::string(80000, 'y')));
     turns(2);
-    ASSERT_EQ(reports(), 2);
-    const auto last = std::ranges::find_if(log.rbegin(), log.rend(), [](const std::string& msg) {
+    ASSERT_EQ(reports(), 2u);
+    const auto messages = log.Messages();
+    const auto last = std::ranges::find_if(messages.rbegin(), messages.rend(), [](const std::string& msg) {
         return msg.find("Row of ") != std::string::npos;
     });
     EXPECT_NE(last->find("Row of 80052 bytes not sent to display Hall"), std::string::npos) << *last;

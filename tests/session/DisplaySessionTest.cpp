@@ -5,6 +5,7 @@
 #include "rows/RowsFile.h"
 #include "session/ConfigurationRenames.h"
 #include "support/ConfigurationDir.h"
+#include "support/LogRecorder.h"
 #include "support/LoopbackListener.h"
 #include "support/TestClock.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 #include <sys/stat.h>
 
 namespace {
@@ -43,21 +43,12 @@ protected:
         config.WriteRows("Hall", rows);
     }
 
-    std::vector<std::string> Lines() {
-        std::lock_guard lock(logLock);
-        return log;
-    }
+    std::vector<std::string> Lines() const { return log.Lines(); }
 
     ConfigurationDir config;
     TestClock clock;
-    std::mutex logLock;
-    std::vector<std::string> log;
-    TDisplaySession session{config.Path(),
-                            [this](const std::string& source, const std::string& msg) {
-                                std::lock_guard lock(logLock);
-                                log.push_back(source + " :" + msg);
-                            },
-                            clock};
+    TLogRecorder log;
+    TDisplaySession session{config.Path(), log.Handler(), clock};
 };
 
 TEST_F(DisplaySessionTest, StartsEveryDisplayWithItsRowsAndSavesEverything) {

@@ -1,6 +1,7 @@
 #include "simulator/SimServer.h"
 
 #include "platform/VorlixError.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -72,13 +73,7 @@ private:
 
 // The server works on its own thread; wait until the display has taken a line in.
 bool ShowsSomething(const TSimDisplay& display) {
-    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
-        if (display.Frame().ToText().find_first_of("RGY") != std::string::npos) {
-            return true;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
+    return WaitUntil([&] { return display.Frame().ToText().find_first_of("RGY") != std::string::npos; });
 }
 
 TEST(SimServerTest, GreetsATcpClientAndShowsItsLines) {

@@ -60,6 +60,20 @@ void MosquittoBroker::Start() {
     }
 }
 
+bool MosquittoBroker::WaitForLog(const std::string& text, std::size_t times, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    std::size_t from = 0;
+    for (std::size_t found = 0; found < times; ++found) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (!FBroker->WaitForOutput(text, left, from)) {
+            return false;
+        }
+        from = FBroker->Output().find(text, from) + text.size();
+    }
+    return true;
+}
+
 void MosquittoBroker::Stop() {
     if (FBroker) {
         FBroker->Signal(SIGTERM);

@@ -38,6 +38,10 @@ public:
     void Stop();
     void Start();
 
+    // Waits until the broker's own log holds `text` `times` times; false when `wait` passes first.
+    bool WaitForLog(const std::string& text, std::size_t times,
+                    std::chrono::milliseconds wait = std::chrono::seconds(10));
+
     // Publishes with mosquitto_pub at QoS 1, as the settings' user when there is one.
     void Publish(const std::string& topic, const std::string& payload, bool retain = false) const;
     // Publishes the bytes of `file` the same way, for payloads too large for a command line.

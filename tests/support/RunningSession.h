@@ -5,6 +5,7 @@
 #include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,13 +14,16 @@
 // with every display connected and running, and the HTTP API on a free loopback port.
 class TRunningSession {
 public:
-    // Starts on what `config` holds; with `token` the API asks for it.
-    explicit TRunningSession(ConfigurationDir& config, const std::string& token = "")
+    // Starts on what `config` holds; with `token` the API asks for it. A client has `requestTime` to
+    // send a whole request.
+    explicit TRunningSession(
+        ConfigurationDir& config, const std::string& token = "",
+        std::chrono::milliseconds requestTime = std::chrono::seconds(TApiServer::RequestTimeSeconds))
         : FSession(config.Path(), [](const std::string&, const std::string&) {}) {
         FSession.Start();
         FSession.SetConnected(true);
         FSession.SetPaused(false);
-        FServer = std::make_unique<TApiServer>(TApiSettings{"127.0.0.1", 0, token}, FGateway);
+        FServer = std::make_unique<TApiServer>(TApiSettings{"127.0.0.1", 0, token}, FGateway, requestTime);
         FDriver = std::thread([this] { FSession.RunTicks(); });
     }
     // The API goes first, so that no request waits for a driver that has stopped.

@@ -2,16 +2,16 @@
 #include "support/ConfigurationDir.h"
 
 #include "clients/DisplayType.h"
-#include "clients/LoopbackDisplay.h"
 #include "config/ConfigurationFiles.h"
 #include "config/ListDocument.h"
 #include "datasources/DisplayDataSourceBase.h"
-#include "datasources/LocalHttpServer.h"
 #include "platform/DateTime.h"
 #include "platform/DateTimeText.h"
 #include "rows/RowsFile.h"
 #include "session/ConfigurationLoad.h"
 #include "session/DisplaySession.h"
+#include "support/LocalHttpServer.h"
+#include "support/LoopbackDisplay.h"
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 
@@ -33,8 +33,6 @@
 #include <filesystem>
 
 namespace {
-
-using clienttest::TLoopbackDisplay;
 
 // A configuration as text, for comparing one with another; the sources' last values, which follow
 // the sources and are saved with the next change, are left out.
