@@ -6,6 +6,7 @@
 
 #include "integration/ApiRoutes.h"
 #include "integration/ApiWorkerSlots.h"
+#include "integration/PercentDecoding.h"
 #include "integration/PushRequests.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SprintF.h"
@@ -29,6 +30,15 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+// httplib serves a request only on connections of its own, through its public interface; serving
+// one on ours takes Server::process_request, which is protected, and the Stream it reads. Both
+// differ between releases, and so do the details relied on here: how a head line with a NUL byte
+// is cut short, that a Range header is acted on before routing, that PUT, POST and PATCH bodies
+// are read before the handler is called. Written for this release and tested against it
+// (ApiServerTest); check these again before moving to another.
+static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
+              "the API server is written for cpp-httplib 0.11");
 
 namespace {
 
@@ -330,7 +340,7 @@ std::vector<std::string> ApiPathSegments(const std::string& target) {
     }
     for (std::size_t start = 1;;) {
         const std::size_t end = path.find('/', start);
-        segments.push_back(httplib::detail::decode_url(path.substr(start, end - start), false));
+        segments.push_back(PercentDecoded(path.substr(start, end - start)));
         if (end == std::string::npos) {
             return segments;
         }
