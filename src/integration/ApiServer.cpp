@@ -47,6 +47,9 @@ constexpr auto RequestTime = std::chrono::seconds(TApiServer::RequestTimeSeconds
 constexpr auto IdleTime = std::chrono::seconds(TApiServer::IdleSeconds);
 // The request line and the headers together; more ends the connection.
 constexpr std::size_t MaxHeadBytes = 64 * 1024;
+// A body as sent: room for any body of MaxRequestBytes, even in chunks of one byte each. httplib
+// limits a body by its Content-Length only, and would read chunks for as long as they came.
+constexpr std::size_t MaxBodyBytesSent = 8 * MaxRequestBytes;
 
 std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -79,7 +82,7 @@ bool IsRangeHeader(std::string_view line) {
 // has passed, writes when the client takes no byte for RequestTime, and both when the server stops.
 // The request line and the headers reach httplib one line at a time, each looked at first: a Range
 // header is dropped, since the API always answers whole, and a NUL byte, at which httplib would
-// cut a header short, marks the head malformed.
+// cut a header short, marks the head malformed. Reading the body fails past MaxBodyBytesSent.
 class TConnectionStream : public httplib::Stream {
 public:
     // How the wait for the next request ended.
@@ -124,11 +127,13 @@ public:
         FInHead = true;
         FHeadBytes = 0;
         FHeadMalformed = false;
+        FBodyBytes = 0;
         FLine.clear();
         FLineTaken = 0;
     }
     bool Late() const { return std::chrono::steady_clock::now() >= FDeadline; }
     bool HeadMalformed() const { return FHeadMalformed; }
+    bool BodyTooLong() const { return FBodyBytes > MaxBodyBytesSent; }
 
     bool is_readable() const override {
         return FLineTaken < FLine.size() || FBegin < FEnd || WaitReady(POLLIN, FDeadline);
@@ -147,12 +152,13 @@ public:
             FLineTaken += count;
             return static_cast<ssize_t>(count);
         }
-        if (FBegin == FEnd && !Fill(FDeadline)) {
+        if (BodyTooLong() || (FBegin == FEnd && !Fill(FDeadline))) {
             return -1;
         }
         const std::size_t count = std::min(size, FEnd - FBegin);
         std::memcpy(ptr, FBuffer.data() + FBegin, count);
         FBegin += count;
+        FBodyBytes += count;
         return static_cast<ssize_t>(count);
     }
 
@@ -253,6 +259,7 @@ private:
     bool FInHead = false;
     std::size_t FHeadBytes = 0;
     bool FHeadMalformed = false;
+    std::size_t FBodyBytes = 0;
     std::string FLine;
     std::size_t FLineTaken = 0;
 };
@@ -418,6 +425,9 @@ private:
         FEngine.Options(anyPath, answer);
         // httplib's own refusals (a malformed request, a body too large) get our kind of body.
         FEngine.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+            if (ServedRequest->Stream->BodyTooLong()) {
+                response.status = 413;
+            }
             if (response.body.empty()) {
                 Write(response, TApiRoutes::Error(response.status, ReasonOf(response.status)));
             }

@@ -445,6 +445,7 @@ TEST_F(ApiServerTest, HttplibServesOnOurConnectionsAsTheServerExpects) {
     const std::string chunked =
         "PUT /api/v1/sources/Counter HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
     const std::string bigChunk = "11170\r\n" + std::string(70000, 'x') + "\r\n0\r\n\r\n";
+    const std::string hugeChunk = "96000\r\n" + std::string(0x96000, 'x') + "\r\n0\r\n\r\n";
     struct TCase {
         std::string Request;
         std::string Status;
@@ -457,8 +458,10 @@ TEST_F(ApiServerTest, HttplibServesOnOurConnectionsAsTheServerExpects) {
         {"GET /healthz HTTP/1.0\r\n\r\n", "200", "", true},
         {"GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n", "200", "", true},
         {chunked + "E\r\n{\"value\": \"7\"}\r\n0\r\n\r\n", "200", "", false},
-        // httplib reads a chunked body whatever its length; the route refuses it.
+        // A chunked body over the limit, within what is read, reaches the route, which refuses it.
         {chunked + bigChunk, "400", "The request is larger than 65536 bytes", false},
+        // What would not fit even in chunks of a byte is no longer read.
+        {chunked + hugeChunk, "413", "The request is larger than 65536 bytes", true},
     };
     for (const TCase& test : cases) {
         TRawHttpConnection connection(running->Port());
