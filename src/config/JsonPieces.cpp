@@ -1,40 +1,11 @@
 #include "config/JsonPieces.h"
 
 #include "config/JsonText.h"
+#include "config/JsonTokens.h"
 #include "platform/TextPieces.h"
 #include "platform/VorlixError.h"
 
 namespace {
-
-// Streams a text through the parser only to learn whether it is JSON.
-class TSyntaxCheck : public TJsonEventReader {
-public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool Number(std::string) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::ordered_json::exception& error) override {
-        // "[json.exception.parse_error.101] parse error at line 1, column 5: ...": the reason without
-        // the library's code.
-        const std::string_view reason = error.what();
-        const std::size_t code = reason.starts_with('[') ? reason.find("] ") : std::string_view::npos;
-        FError = code == std::string_view::npos ? reason : reason.substr(code + 2);
-        return false;
-    }
-
-    const std::string& Error() const { return FError; }
-
-private:
-    std::string FError;
-};
 
 constexpr std::string_view Blanks = " \t\n\r";
 
@@ -49,25 +20,13 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-// Just past the string that opens at `pos`.
-std::size_t StringEnd(std::string_view text, std::size_t pos) {
-    for (++pos; pos < text.size(); ++pos) {
-        if (text[pos] == '\\') {
-            ++pos;
-        } else if (text[pos] == '"') {
-            return pos + 1;
-        }
-    }
-    return text.size();
-}
-
 // Just past the value that starts at `pos`.
 std::size_t ValueEnd(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) {
         return pos;
     }
     if (text[pos] == '"') {
-        return StringEnd(text, pos);
+        return JsonStringEnd(text, pos);
     }
     if (text[pos] != '{' && text[pos] != '[') {
         while (pos < text.size() && !IsBlank(text[pos]) && text[pos] != ',' && text[pos] != ']' &&
@@ -80,7 +39,7 @@ std::size_t ValueEnd(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         const char c = text[pos];
         if (c == '"') {
-            pos = StringEnd(text, pos);
+            pos = JsonStringEnd(text, pos);
             continue;
         }
         ++pos;
@@ -112,13 +71,6 @@ template <typename TEach> void ForEachEntry(std::string_view text, char open, TE
 
 } // namespace
 
-void CheckJsonSyntax(std::string_view text) {
-    TSyntaxCheck check;
-    if (!check.Read(text)) {
-        throw EVorlixError(check.Error());
-    }
-}
-
 TJsonKind JsonKindOf(std::string_view piece) {
     piece = Trim(piece, Blanks);
     switch (piece.empty() ? ' ' : piece.front()) {
@@ -140,7 +92,7 @@ TJsonKind JsonKindOf(std::string_view piece) {
 std::vector<TJsonMemberPiece> ObjectPieces(std::string_view object) {
     std::vector<TJsonMemberPiece> members;
     ForEachEntry(object, '{', [&](std::string_view text, std::size_t pos) {
-        const std::size_t nameEnd = StringEnd(text, pos);
+        const std::size_t nameEnd = JsonStringEnd(text, pos);
         std::string name = StringOfPiece(text.substr(pos, nameEnd - pos));
         const std::size_t valueStart = SkipBlanks(text, SkipBlanks(text, nameEnd) + 1);
         const std::size_t valueEnd = ValueEnd(text, valueStart);

@@ -9,10 +9,6 @@
 // know of a document can so be written back byte for byte, and what it refuses can be quoted as it
 // stands in the file. Each piece may be taken apart again; nothing nests on the stack.
 
-// Fails with the parser's reason, which says where (line and column), when `text` is not one JSON
-// value.
-void CheckJsonSyntax(std::string_view text);
-
 enum class TJsonKind { Object, Array, String, Number, Literal };
 
 // The kind of a piece of valid JSON (true, false and null are literals).

@@ -1,57 +1,18 @@
+// The one file that uses nlohmann's parser: it streams a text through the parser's public event
+// interface, and the parser's errors and their texts are known here only. The tree is built from
+// those events here too, and numbers are never left to the parser: each arrives as the text it was
+// written with.
 #include "config/JsonText.h"
 
+#include "config/JsonTokens.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
+
+#include <vector>
 
 namespace {
 
 using TJson = nlohmann::ordered_json;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t DigitsEnd(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && IsDigit(text[pos])) {
-        ++pos;
-    }
-    return pos;
-}
-
-// The length of the JSON number that starts at `pos` (optional minus, integer part without
-// leading zeros, optional fraction, optional exponent), or 0 when none starts there.
-std::size_t NumberLength(std::string_view text, std::size_t pos) {
-    std::size_t end = pos < text.size() && text[pos] == '-' ? pos + 1 : pos;
-    if (end == text.size() || !IsDigit(text[end])) {
-        return 0;
-    }
-    end = text[end] == '0' ? end + 1 : DigitsEnd(text, end);
-    if (end + 1 < text.size() && text[end] == '.' && IsDigit(text[end + 1])) {
-        end = DigitsEnd(text, end + 1);
-    }
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        std::size_t exponent = end + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
-            ++exponent;
-        }
-        if (exponent < text.size() && IsDigit(text[exponent])) {
-            end = DigitsEnd(text, exponent);
-        }
-    }
-    return end - pos;
-}
-
-// Just past the string that opens at `pos` (or the end of an unterminated one).
-std::size_t StringEnd(std::string_view text, std::size_t pos) {
-    for (++pos; pos < text.size(); ++pos) {
-        if (text[pos] == '\\') {
-            ++pos;
-        } else if (text[pos] == '"') {
-            return pos + 1;
-        }
-    }
-    return text.size();
-}
 
 struct TNumberToken {
     std::size_t Start;
@@ -62,8 +23,8 @@ struct TNumberToken {
 TNumberToken NextNumberToken(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         if (text[pos] == '"') {
-            pos = StringEnd(text, pos);
-        } else if (const std::size_t length = NumberLength(text, pos)) {
+            pos = JsonStringEnd(text, pos);
+        } else if (const std::size_t length = JsonNumberLength(text, pos)) {
             return {pos, length};
         } else {
             ++pos;
@@ -102,91 +63,130 @@ TJson NumberValue(const std::string& written) {
     return written;
 }
 
+// The parser's events passed on to a reader, each number as the text it was written with.
+class TParserEvents final : public nlohmann::json_sax<TJson> {
+public:
+    TParserEvents(TJsonEventReader& reader, std::string_view text) : FReader(reader), FText(text) {}
+
+    bool null() override { return FReader.Null(); }
+    bool boolean(bool value) override { return FReader.Boolean(value); }
+    bool number_integer(number_integer_t) override { return NextNumber(); }
+    bool number_unsigned(number_unsigned_t) override { return NextNumber(); }
+    bool number_float(number_float_t, const string_t&) override { return NextNumber(); }
+    bool string(string_t& value) override { return FReader.String(value); }
+    // Only binary formats have these, never a JSON text.
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return FReader.StartObject(); }
+    bool key(string_t& name) override { return FReader.Key(name); }
+    bool end_object() override { return FReader.EndObject(); }
+    bool start_array(std::size_t) override { return FReader.StartArray(); }
+    bool end_array() override { return FReader.EndArray(); }
+
+    bool parse_error(std::size_t, const std::string&, const TJson::exception& error) override {
+        FError = error.what();
+        return false;
+    }
+
+    const std::string& Error() const { return FError; }
+
+private:
+    bool NextNumber() { return FReader.Number(TakeWrittenNumber(FText, FNumbersFrom)); }
+
+    TJsonEventReader& FReader;
+    const std::string_view FText;
+    std::size_t FNumbersFrom = 0;
+    std::string FError;
+};
+
+// Builds the tree with the open containers on a stack of their own, each value put where it
+// belongs at once, so that the time taken grows with the text and deep nesting stops at the bound.
+// Of equal member names the last value counts, in the place of the first.
+class TTreeBuilder final : public TJsonEventReader {
+public:
+    explicit TTreeBuilder(TJson& root) : FRoot(root) {}
+
+    bool Null() override { return Add(nullptr); }
+    bool Boolean(bool value) override { return Add(value); }
+    bool Number(std::string written) override { return Add(NumberValue(written)); }
+    bool String(std::string& value) override { return Add(std::move(value)); }
+    bool Key(std::string& name) override {
+        FKey = std::move(name);
+        return true;
+    }
+    bool StartObject() override { return Open(TJson::object()); }
+    bool EndObject() override { return Close(); }
+    bool StartArray() override { return Open(TJson::array()); }
+    bool EndArray() override { return Close(); }
+
+private:
+    // Where `value` now is: the root, the last element of the open array, or the member of the
+    // open object named by the last key.
+    TJson& Place(TJson value) {
+        if (FOpen.empty()) {
+            FRoot = std::move(value);
+            return FRoot;
+        }
+        TJson& container = *FOpen.back();
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return container.back();
+        }
+        return container[FKey] = std::move(value);
+    }
+    bool Add(TJson value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(TJson container) {
+        if (FOpen.size() >= MaxJsonDepth) {
+            throw EVorlixError(SprintF("The input value is nested deeper than %d levels", MaxJsonDepth));
+        }
+        // A container is filled only while it is the innermost one open, so its place stays put.
+        FOpen.push_back(&Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        FOpen.pop_back();
+        return true;
+    }
+
+    TJson& FRoot;
+    std::vector<TJson*> FOpen;
+    std::string FKey;
+};
+
+// The parser's message without its code: "[json.exception.parse_error.101] parse error at line 1,
+// column 5: ..." becomes "parse error at line 1, column 5: ...".
+std::string WithoutLibraryCode(std::string_view message) {
+    const std::size_t code = message.starts_with('[') ? message.find("] ") : std::string_view::npos;
+    return std::string(code == std::string_view::npos ? message : message.substr(code + 2));
+}
+
 } // namespace
 
 std::string JsonText(const TJson& value) {
     return value.dump(-1, ' ', false, TJson::error_handler_t::replace);
 }
 
-namespace {
-
-// Builds the tree as the library's own builder does, which takes time in proportion to the text
-// (its builder with a callback goes over an array's elements again at the end of each object),
-// with the depth bound and the numbers as the written text says.
-class TTreeBuilder {
-public:
-    using TDomParser = nlohmann::detail::json_sax_dom_parser<TJson>;
-
-    TTreeBuilder(std::string_view text, TJson& result) : FText(text), FTree(result) {}
-
-    bool null() { return FTree.null(); }
-    bool boolean(bool value) { return FTree.boolean(value); }
-    bool number_integer(TJson::number_integer_t) { return Number(); }
-    bool number_unsigned(TJson::number_unsigned_t) { return Number(); }
-    bool number_float(TJson::number_float_t, const TJson::string_t&) { return Number(); }
-    bool string(TJson::string_t& value) { return FTree.string(value); }
-    bool binary(TJson::binary_t& value) { return FTree.binary(value); }
-    bool start_object(std::size_t elements) { return Open() && FTree.start_object(elements); }
-    bool key(TJson::string_t& value) { return FTree.key(value); }
-    bool end_object() { return Close() && FTree.end_object(); }
-    bool start_array(std::size_t elements) { return Open() && FTree.start_array(elements); }
-    bool end_array() { return Close() && FTree.end_array(); }
-    template <typename TException>
-    bool parse_error(std::size_t position, const std::string& token, const TException& error) {
-        return FTree.parse_error(position, token, error);
-    }
-
-private:
-    bool Open() {
-        if (FDepth >= MaxJsonDepth) {
-            throw EVorlixError(SprintF("The input value is nested deeper than %d levels", MaxJsonDepth));
-        }
-        ++FDepth;
-        return true;
-    }
-    bool Close() {
-        --FDepth;
-        return true;
-    }
-    bool Number() {
-        TJson value = NumberValue(TakeWrittenNumber(FText, FNumbersFrom));
-        switch (value.type()) {
-        case TJson::value_t::number_integer:
-            return FTree.number_integer(value.get<TJson::number_integer_t>());
-        case TJson::value_t::number_unsigned:
-            return FTree.number_unsigned(value.get<TJson::number_unsigned_t>());
-        case TJson::value_t::number_float:
-            return FTree.number_float(value.get<TJson::number_float_t>(), {});
-        default:
-            return FTree.string(value.get_ref<TJson::string_t&>());
-        }
-    }
-
-    const std::string_view FText;
-    std::size_t FNumbersFrom = 0;
-    int FDepth = 0;
-    TDomParser FTree;
-};
-
-} // namespace
-
 TJson ParseJsonText(std::string_view text) {
     TJson result;
-    TTreeBuilder builder(text, result);
-    try {
-        TJson::sax_parse(ZeroedNumbers(text), &builder);
-    } catch (const TJson::exception&) {
+    TTreeBuilder builder(result);
+    if (!builder.Read(text)) {
         throw EVorlixError(std::string(InvalidObjectMessage));
     }
     return result;
 }
 
-bool TJsonEventReader::Read(std::string_view text) {
-    FText = text;
-    FNumbersFrom = 0;
-    return TJson::sax_parse(ZeroedNumbers(text), this);
+void CheckJsonSyntax(std::string_view text) {
+    TJsonEventReader check;
+    if (!check.Read(text)) {
+        throw EVorlixError(WithoutLibraryCode(check.SyntaxError()));
+    }
 }
 
-bool TJsonEventReader::NextNumber() {
-    return Number(TakeWrittenNumber(FText, FNumbersFrom));
+bool TJsonEventReader::Read(std::string_view text) {
+    TParserEvents events(*this, text);
+    const bool read = TJson::sax_parse(ZeroedNumbers(text), &events);
+    FSyntaxError = events.Error();
+    return read;
 }

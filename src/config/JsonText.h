@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,23 +20,34 @@ std::string JsonText(const nlohmann::ordered_json& value);
 // JSON, and with a message of its own when it nests deeper than MaxJsonDepth.
 nlohmann::ordered_json ParseJsonText(std::string_view text);
 
+// Fails with the parser's reason, which says where (line and column), when `text` is not one JSON
+// value. Nesting is not limited: no tree is built.
+void CheckJsonSyntax(std::string_view text);
+
 // The events of a JSON document as it streams past, without a tree. Each number arrives as the
-// text it was written with, whatever its size, instead of as a parsed value.
-class TJsonEventReader : public nlohmann::json_sax<nlohmann::ordered_json> {
+// text it was written with, whatever its size, instead of as a parsed value. An event returns false
+// to stop the reading; the events a reader does not override are passed over.
+class TJsonEventReader {
 public:
-    // Streams `text` through the events; false when it stops early, after parse_error when the
-    // text is not JSON.
+    virtual ~TJsonEventReader() = default;
+
+    // Streams `text` through the events; false when an event stops it early or when the text is
+    // not JSON, which SyntaxError then explains.
     bool Read(std::string_view text);
+    // Why the text read last is not JSON, in the parser's words with its code in front
+    // ("[json.exception.parse_error.101] parse error at line 1, column 2: ..."); empty when it is.
+    const std::string& SyntaxError() const { return FSyntaxError; }
 
-    virtual bool Number(std::string written) = 0;
-
-    bool number_integer(number_integer_t) final { return NextNumber(); }
-    bool number_unsigned(number_unsigned_t) final { return NextNumber(); }
-    bool number_float(number_float_t, const string_t&) final { return NextNumber(); }
+    virtual bool Null() { return true; }
+    virtual bool Boolean(bool) { return true; }
+    virtual bool Number(std::string /*written*/) { return true; }
+    virtual bool String(std::string& /*value*/) { return true; }
+    virtual bool Key(std::string& /*name*/) { return true; }
+    virtual bool StartObject() { return true; }
+    virtual bool EndObject() { return true; }
+    virtual bool StartArray() { return true; }
+    virtual bool EndArray() { return true; }
 
 private:
-    bool NextNumber();
-
-    std::string_view FText;
-    std::size_t FNumbersFrom = 0;
+    std::string FSyntaxError;
 };

@@ -8,32 +8,27 @@ namespace {
 // Collects the members of the top-level object as the parser streams past, without building a tree.
 class TTopLevelCollector : public TJsonEventReader {
 public:
-    bool null() override { return Member({}); }
-    bool boolean(bool) override { return Member({}); }
+    bool Null() override { return Member({}); }
+    bool Boolean(bool) override { return Member({}); }
     bool Number(std::string written) override {
         return Member({TJsonMember::Kind_Number, std::move(written)});
     }
-    bool string(string_t& value) override { return Member({TJsonMember::Kind_String, value}); }
-    bool binary(binary_t&) override { return Member({}); }
-    bool start_object(std::size_t) override { return Open(); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return FDepth > 0 ? Open() : NotAnObject(); }
-    bool end_array() override { return Close(); }
+    bool String(std::string& value) override { return Member({TJsonMember::Kind_String, value}); }
+    bool StartObject() override { return Open(); }
+    bool EndObject() override { return Close(); }
+    bool StartArray() override { return FDepth > 0 ? Open() : NotAnObject(); }
+    bool EndArray() override { return Close(); }
 
-    bool key(string_t& name) override {
+    bool Key(std::string& name) override {
         if (FDepth == 1) {
             FPendingName = name;
         }
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        FError = error.what();
-        return false;
-    }
-
     TJsonObjectMembers TakeMembers() { return std::move(FMembers); }
-    const std::string& Error() const { return FError; }
+    // Why the document was refused: it is not JSON, or not an object.
+    const std::string& Error() const { return FError.empty() ? SyntaxError() : FError; }
 
 private:
     bool Member(TJsonMember member) {

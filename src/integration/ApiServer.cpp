@@ -6,6 +6,7 @@
 
 #include "integration/ApiRoutes.h"
 #include "integration/ApiWorkerSlots.h"
+#include "integration/PercentDecoding.h"
 #include "integration/PushRequests.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SprintF.h"
@@ -30,12 +31,24 @@
 #include <thread>
 #include <vector>
 
+// httplib serves a request only on connections of its own, through its public interface; serving
+// one on ours takes Server::process_request, which is protected, and the Stream it reads. Both
+// differ between releases, and so do the details relied on here: how a head line with a NUL byte
+// is cut short, that a Range header is acted on before routing, that PUT, POST and PATCH bodies
+// are read before the handler is called. Written for this release and tested against it
+// (ApiServerTest); check these again before moving to another.
+static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
+              "the API server is written for cpp-httplib 0.11");
+
 namespace {
 
 using TTime = std::chrono::steady_clock::time_point;
 constexpr auto IdleTime = std::chrono::seconds(TApiServer::IdleSeconds);
 // The request line and the headers together; more ends the connection.
 constexpr std::size_t MaxHeadBytes = 64 * 1024;
+// A body as sent: room for any body of MaxRequestBytes, even in chunks of one byte each. httplib
+// limits a body by its Content-Length only, and would read chunks for as long as they came.
+constexpr std::size_t MaxBodyBytesSent = 8 * MaxRequestBytes;
 
 std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -69,7 +82,7 @@ bool IsRangeHeader(std::string_view line) {
 // stops.
 // The request line and the headers reach httplib one line at a time, each looked at first: a Range
 // header is dropped, since the API always answers whole, and a NUL byte, at which httplib would
-// cut a header short, marks the head malformed.
+// cut a header short, marks the head malformed. Reading the body fails past MaxBodyBytesSent.
 class TConnectionStream : public httplib::Stream {
 public:
     // How the wait for the next request ended.
@@ -115,11 +128,13 @@ public:
         FInHead = true;
         FHeadBytes = 0;
         FHeadMalformed = false;
+        FBodyBytes = 0;
         FLine.clear();
         FLineTaken = 0;
     }
     bool Late() const { return std::chrono::steady_clock::now() >= FDeadline; }
     bool HeadMalformed() const { return FHeadMalformed; }
+    bool BodyTooLong() const { return FBodyBytes > MaxBodyBytesSent; }
 
     bool is_readable() const override {
         return FLineTaken < FLine.size() || FBegin < FEnd || WaitReady(POLLIN, FDeadline);
@@ -138,12 +153,13 @@ public:
             FLineTaken += count;
             return static_cast<ssize_t>(count);
         }
-        if (FBegin == FEnd && !Fill(FDeadline)) {
+        if (BodyTooLong() || (FBegin == FEnd && !Fill(FDeadline))) {
             return -1;
         }
         const std::size_t count = std::min(size, FEnd - FBegin);
         std::memcpy(ptr, FBuffer.data() + FBegin, count);
         FBegin += count;
+        FBodyBytes += count;
         return static_cast<ssize_t>(count);
     }
 
@@ -245,6 +261,7 @@ private:
     bool FInHead = false;
     std::size_t FHeadBytes = 0;
     bool FHeadMalformed = false;
+    std::size_t FBodyBytes = 0;
     std::string FLine;
     std::size_t FLineTaken = 0;
 };
@@ -332,7 +349,7 @@ std::vector<std::string> ApiPathSegments(const std::string& target) {
     }
     for (std::size_t start = 1;;) {
         const std::size_t end = path.find('/', start);
-        segments.push_back(httplib::detail::decode_url(path.substr(start, end - start), false));
+        segments.push_back(PercentDecoded(path.substr(start, end - start)));
         if (end == std::string::npos) {
             return segments;
         }
@@ -410,6 +427,9 @@ private:
         FEngine.Options(anyPath, answer);
         // httplib's own refusals (a malformed request, a body too large) get our kind of body.
         FEngine.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+            if (ServedRequest->Stream->BodyTooLong()) {
+                response.status = 413;
+            }
             if (response.body.empty()) {
                 Write(response, TApiRoutes::Error(response.status, ReasonOf(response.status)));
             }

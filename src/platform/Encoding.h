@@ -13,6 +13,8 @@
 std::optional<std::pair<char32_t, std::size_t>> Utf8SequenceAt(std::string_view bytes, std::size_t pos);
 // Every byte belongs to a well-formed sequence.
 bool IsValidUtf8(std::string_view bytes);
+// Appends the UTF-8 sequence of `c`.
+void AppendUtf8(std::string& out, char32_t c);
 // The character at `utf8[pos]` and its length in bytes, as the conversions below read text: a
 // byte that belongs to no well-formed sequence is the Windows-1252 character it would be in a
 // legacy file, so that bad input never gets lost.

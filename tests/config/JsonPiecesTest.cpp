@@ -1,5 +1,6 @@
 #include "config/JsonPieces.h"
 
+#include "config/JsonText.h"
 #include "platform/VorlixError.h"
 
 #include <gmock/gmock.h>

@@ -441,3 +441,55 @@ TEST_F(ApiServerTest, RefusesAmbiguousHeadsAndIgnoresRanges) {
 }
 
 } // namespace
+
+// httplib reads each request on the server's own connections; what it does there is what the
+// server relies on: its refusals in our form, and keep-alive up to the last request a connection
+// may carry.
+TEST_F(ApiServerTest, HttplibServesOnOurConnectionsAsTheServerExpects) {
+    Start();
+    const std::string chunked =
+        "PUT /api/v1/sources/Counter HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string bigChunk = "11170\r\n" + std::string(70000, 'x') + "\r\n0\r\n\r\n";
+    const std::string hugeChunk = "96000\r\n" + std::string(0x96000, 'x') + "\r\n0\r\n\r\n";
+    struct TCase {
+        std::string Request;
+        std::string Status;
+        std::string Error;
+        bool Ends;
+    };
+    const std::vector<TCase> cases = {
+        {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "414", "The path is too long", true},
+        {"BREW /healthz HTTP/1.1\r\n\r\n", "400", "The request is not understood", true},
+        {"GET /healthz HTTP/1.0\r\n\r\n", "200", "", true},
+        {"GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n", "200", "", true},
+        {chunked + "E\r\n{\"value\": \"7\"}\r\n0\r\n\r\n", "200", "", false},
+        // A chunked body over the limit, within what is read, reaches the route, which refuses it.
+        {chunked + bigChunk, "400", "The request is larger than 65536 bytes", false},
+        // What would not fit even in chunks of a byte is no longer read.
+        {chunked + hugeChunk, "413", "The request is larger than 65536 bytes", true},
+    };
+    for (const TCase& test : cases) {
+        TRawHttpConnection connection(running->Port());
+        ASSERT_TRUE(connection.Send(test.Request));
+        const std::string answer = connection.Answer();
+        const std::string shown = test.Request.substr(0, 90);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + test.Status + " ")) << shown << "\n"
+                                                                         << answer.substr(0, 300);
+        if (!test.Error.empty()) {
+            EXPECT_EQ(ParseJsonText(answer.substr(answer.find("\r\n\r\n") + 4))["error"], test.Error)
+                << shown;
+        }
+        EXPECT_EQ(connection.EndedWithin(100ms), test.Ends) << shown;
+    }
+
+    TRawHttpConnection kept(running->Port());
+    for (int served = 1; served <= TApiServer::RequestsPerConnection; ++served) {
+        ASSERT_TRUE(kept.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")) << served;
+        const std::string answer = kept.Answer();
+        ASSERT_TRUE(answer.starts_with("HTTP/1.1 200 OK")) << served;
+        const bool last = served == TApiServer::RequestsPerConnection;
+        EXPECT_EQ(answer.find("Connection: close") != std::string::npos, last) << served;
+        EXPECT_EQ(answer.find("Keep-Alive: timeout=2, max=100") != std::string::npos, !last) << served;
+    }
+    EXPECT_TRUE(kept.EndedWithin(100ms));
+}
