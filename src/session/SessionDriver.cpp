@@ -25,6 +25,11 @@ void TSessionDriver::TickIfDue() {
     if (!FNextTick || now < *FNextTick) {
         return;
     }
+    // Scheduled before it runs, so that an event loop spun inside the tick cannot start another.
+    *FNextTick += TickMsecs;
+    if (*FNextTick <= now) {
+        *FNextTick = now + TickMsecs;
+    }
     FSession.CollectTick();
     FSession.SendTick();
     if (FAfterTick) {
@@ -33,10 +38,6 @@ void TSessionDriver::TickIfDue() {
         } catch (const std::exception& error) {
             FSession.Log("Main", FormatLogText(LogType_Error, error.what()));
         }
-    }
-    *FNextTick += TickMsecs;
-    if (*FNextTick <= now) {
-        *FNextTick = now + TickMsecs;
     }
 }
 

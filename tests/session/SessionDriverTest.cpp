@@ -138,6 +138,25 @@ TEST_F(SessionDriverTest, AFailingHookIsLoggedAndTheTicksGoOn) {
     EXPECT_EQ(failing.NextTick(), TestClock::MonotonicStart + 2 * TSessionDriver::TickMsecs);
 }
 
+// As when the hook opens a dialog whose event loop drives the session meanwhile: posted work runs,
+// the tick under way is not started again.
+TEST_F(SessionDriverTest, DrivingAgainInsideATickRunsPostedWorkButNoSecondTick) {
+    int ran = 0;
+    TSessionDriver nested(
+        session,
+        [&] {
+            ++ticks;
+            session.Work().Post([&] { ++ran; });
+            nested.RunDue();
+        },
+        clock);
+    nested.StartTicks();
+    nested.RunDue();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(nested.NextTick(), TestClock::MonotonicStart + TSessionDriver::TickMsecs);
+}
+
 // The test clock stands still, so no second tick ever comes: what another thread posts runs at once
 // on the driving thread, without waiting for a tick, and a stop ends the run.
 TEST_F(SessionDriverTest, RunTicksAtOnceThenRunsPostedWorkOnItsThreadUntilStopped) {
