@@ -9,6 +9,7 @@
 #include "datasources/DisplayDataSourceType.h"
 #include "integration/MqttBridge.h"
 #include "session/DisplaySession.h"
+#include "session/SessionDriver.h"
 #include "support/ConfigurationDir.h"
 #include "support/MosquittoBroker.h"
 
@@ -73,7 +74,7 @@ void MqttPublishToPixels(benchmark::State& state) {
     options.Broker = ParseMqttUrl(options.Url);
     options.ClientId = "bench";
     auto bridge = std::make_unique<TMqttBridge>(options, session);
-    std::thread driver([&session] { session.RunTicks(); });
+    std::thread driver([&session] { TSessionDriver(session).Run(); });
     TLinePublisher publisher(broker, "vorlix/sources/Counter/set");
 
     // The first value also tells that the display, the bridge and the publisher are all up.

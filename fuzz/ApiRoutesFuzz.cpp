@@ -9,6 +9,7 @@
 #include "integration/ApiServer.h"
 #include "integration/SessionGateway.h"
 #include "session/DisplaySession.h"
+#include "session/SessionDriver.h"
 
 #include <memory>
 #include <thread>
@@ -21,7 +22,7 @@ const TApiRoutes& Routes() {
         new TDisplaySession(WriteSessionConfiguration(), [](const std::string&, const std::string&) {});
     session->Start();
     session->SetPaused(false);
-    std::thread([session] { session->RunTicks(); }).detach();
+    std::thread([session] { TSessionDriver(*session).Run(); }).detach();
     return *new TApiRoutes(*new TSessionGateway(*session), "");
 }
 

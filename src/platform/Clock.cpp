@@ -6,13 +6,6 @@
 
 namespace {
 
-// Made on first use and never destroyed, so that a thread still running while the program exits
-// can read it.
-const TClock& SystemClock() {
-    static const TSystemClock* const clock = new TSystemClock;
-    return *clock;
-}
-
 // The clock a driver or test installed; none for the system clock.
 std::atomic<const TClock*> InstalledClock{nullptr};
 
@@ -38,6 +31,13 @@ TDateTime TSystemClock::Now() const {
 std::int64_t TSystemClock::MonotonicMsecs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Made on first use and never destroyed, so that a thread still running while the program exits
+// can read it.
+const TClock& SystemClock() {
+    static const TSystemClock* const clock = new TSystemClock;
+    return *clock;
 }
 
 const TClock& Clock() {

@@ -24,6 +24,8 @@ public:
     std::int64_t MonotonicMsecs() const override;
 };
 
+// The system clock, whatever is installed: for waiting in real time.
+const TClock& SystemClock();
 // The process-wide clock: the system clock unless a driver or test installed another.
 const TClock& Clock();
 TDateTime Now();

@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto TickInterval = std::chrono::milliseconds(100);
-
 // The records of a list file, remembered in `files`. A file that cannot be read says so itself; one
 // that holds no list document fails with "<file>: <reason>", as a reload reports it.
 template <typename T> TBaseObjectList<T> ReadStartFile(const fs::path& path, TKnownFiles& files) {
@@ -264,27 +262,6 @@ void TDisplaySession::SendTick() {
         } catch (const std::exception& error) {
             Log("Main", FormatLogText(LogType_Error, error.what()));
         }
-    }
-}
-
-void TDisplaySession::RunTicks(const std::function<void()>& afterTick) {
-    auto nextTick = std::chrono::steady_clock::now();
-    while (!FWork.StopRequested()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= nextTick) {
-            CollectTick();
-            SendTick();
-            if (afterTick) {
-                afterTick();
-            }
-            // A late tick is not caught up with a burst: the next one is a whole interval away.
-            nextTick += TickInterval;
-            if (nextTick <= now) {
-                nextTick = now + TickInterval;
-            }
-        }
-        FWork.WaitUntil(nextTick);
-        FWork.RunPending();
     }
 }
 

@@ -17,8 +17,8 @@
 
 // A running configuration directory: the model, and one send cycle with its rows per display
 // client. Holds the start-up sequence, the collection tick, connecting, pausing and saving that
-// every way of running the program shares; the driver calls CollectTick and SendTick every 100 ms
-// and, in between, runs what other threads post to its work queue.
+// every way of running the program shares; its driver (TSessionDriver) calls CollectTick and
+// SendTick every 100 ms and, in between, runs what other threads post to its work queue.
 //
 // Every save (SaveAll, Apply) writes only files whose content changes, and is refused as a whole,
 // writing nothing, when a file it would replace changed on disk since the session loaded or saved
@@ -61,10 +61,6 @@ public:
     void SendTick();
     // Runs on the driver's thread after every SendTick, for whoever reports the displays' state.
     void SetOnTicked(std::function<void()> onTicked) { FOnTicked = std::move(onTicked); }
-    // Drives the session without a toolkit until a stop is requested through the work queue: both
-    // ticks every 100 ms and, in between, the posted work as soon as it arrives. `afterTick` runs
-    // after each pair of ticks.
-    void RunTicks(const std::function<void()>& afterTick = {});
 
     // Starts (true) or suspends every client's worker, and those that Start creates later.
     void SetConnected(bool connected);

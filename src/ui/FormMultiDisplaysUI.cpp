@@ -3,6 +3,7 @@
 #include "config/ConfigurationDirectory.h"
 #include "rows/RowsFile.h"
 #include "session/DisplaySession.h"
+#include "session/SessionDriver.h"
 #include "ui/DisplaysDialogUI.h"
 #include "ui/ErrorBanner.h"
 #include "ui/ErrorBox.h"
@@ -26,18 +27,8 @@
 
 namespace {
 
-constexpr int TickMsec = 100;
 constexpr QSize DesignedSize(1008, 609);
 constexpr int LogHeight = 97;
-
-QTimer* NewTick(const char* name, QObject* parent) {
-    auto* timer = new QTimer(parent);
-    timer->setObjectName(QString::fromLatin1(name));
-    // Restarted after each tick, so ticks never overlap and the next comes 100 ms after the end.
-    timer->setSingleShot(true);
-    timer->setInterval(TickMsec);
-    return timer;
-}
 
 // "Btn_" and the display's name with every blank as an underscore.
 QString ButtonName(const std::string& displayName) {
@@ -55,24 +46,28 @@ TFormMultiDisplays::TFormMultiDisplays(const std::string& directory, QWidget* pa
             QMetaObject::invokeMethod(
                 this, [this, source, msg] { HandleLogMessage(source, msg); }, Qt::QueuedConnection);
         });
+    FDriver = std::make_unique<TSessionDriver>(*FSession, [this] { RefreshAfterTick(); });
     // What other threads post runs here, between the ticks, as soon as the event loop gets to it.
     FSession->Work().SetOnPosted([this] {
         QMetaObject::invokeMethod(
-            this, [this] { FSession->Work().RunPending(); }, Qt::QueuedConnection);
+            this, [this] { Drive(); }, Qt::QueuedConnection);
     });
-    dsCollectData = NewTick("dsCollectData", this);
-    TimSenddata = NewTick("TimSenddata", this);
-    connect(dsCollectData, &QTimer::timeout, this, [this] { dsCollectDataTimer(); });
-    connect(TimSenddata, &QTimer::timeout, this, [this] { TimSenddataTimer(); });
+    // Armed anew for each tick, for when the driver says it is due: precise, so that it does not
+    // fire early and each time it fires a tick runs.
+    TimTick = new QTimer(this);
+    TimTick->setObjectName(QStringLiteral("TimTick"));
+    TimTick->setSingleShot(true);
+    TimTick->setTimerType(Qt::PreciseTimer);
+    connect(TimTick, &QTimer::timeout, this, [this] { Drive(); });
     BuildLayout();
     FormCreate();
 }
 
 // The pages use the session's rows and cycles: they go first. The session then stops every client.
 TFormMultiDisplays::~TFormMultiDisplays() {
-    dsCollectData->stop();
-    TimSenddata->stop();
+    TimTick->stop();
     delete PanMain;
+    FDriver.reset();
     FSession.reset();
 }
 
@@ -219,8 +214,9 @@ void TFormMultiDisplays::RunSession() {
     FDatasourceFrame->Rebuild();
     FDatasourceFrame->SetEditable(true);
     BtnDisplaysEdit->setEnabled(true);
-    dsCollectData->start();
-    TimSenddata->start();
+    // The first tick as soon as the event loop runs.
+    FDriver->StartTicks();
+    TimTick->start(0);
     if (auto* first = FDisplayButtons->count() > 0 ? FDisplayButtons->itemAt(0)->widget() : nullptr) {
         static_cast<QPushButton*>(first)->click();
     }
@@ -319,19 +315,19 @@ void TFormMultiDisplays::ShowPage(QWidget* page, QPushButton* button) {
     page->show();
 }
 
-void TFormMultiDisplays::dsCollectDataTimer() {
-    FSession->CollectTick();
-    dsCollectData->start();
+void TFormMultiDisplays::Drive() {
+    FDriver->RunDue();
+    if (const auto wait = FDriver->TimeToNextTick()) {
+        TimTick->start(*wait);
+    }
 }
 
-void TFormMultiDisplays::TimSenddataTimer() {
-    FSession->SendTick();
+void TFormMultiDisplays::RefreshAfterTick() {
     for (const auto& [name, page] : FVorlixFrames) {
         page->RefreshGauge();
         page->RefreshStatus();
     }
     RefreshStates();
-    TimSenddata->start();
 }
 
 // The mark of each display's button: its state, the last error as tooltip.

@@ -18,6 +18,7 @@ class TLogView;
 class TFrameDatasource;
 class TFrameDisplay;
 class TRowSendCycle;
+class TSessionDriver;
 
 // The main window: one button and one page per display, the data-source page, the check boxes
 // "Pausa Utskick" and "Uppkopplad", and the log. Creating it starts the configuration in
@@ -59,8 +60,10 @@ private:
     void ShowPage(QWidget* page, QPushButton* button);
     void RefreshStates();
 
-    void dsCollectDataTimer();
-    void TimSenddataTimer();
+    // Runs what is due (a tick, posted work) and arms the timer for the next tick.
+    void Drive();
+    // After every tick: the pages and the buttons' marks follow the displays.
+    void RefreshAfterTick();
     void CbConnectedClick(bool checked);
     void cbPauseClick(bool checked);
     // False, after showing why, when saving failed.
@@ -68,6 +71,7 @@ private:
 
     const std::string FDirectory;
     std::unique_ptr<TDisplaySession> FSession;
+    std::unique_ptr<TSessionDriver> FDriver;
     std::map<std::string, TFrameDisplay*> FVorlixFrames;
     std::map<std::string, QPushButton*> FFrameButtons;
     TFrameDatasource* FDatasourceFrame = nullptr;
@@ -81,6 +85,5 @@ private:
     TErrorBanner* FSaveError;
     QWidget* PanMain;
     TLogView* FLog;
-    QTimer* dsCollectData;
-    QTimer* TimSenddata;
+    QTimer* TimTick;
 };

@@ -245,6 +245,7 @@ QWidget* TFrameDisplay::BuildRowTable() {
     FTableModel->SetCutOffCheck(
         [this](const TConfigurationRow& row) { return RowTextCutOff(row, DisplayWidth(), Resolver()); });
     FTable = new TRowTable(*FTableModel, this);
+    FRowEdits = std::make_unique<TRowEdits>(*FTableModel, [this] { return RaiseSaveChanges(); });
     FTable->setObjectName(QStringLiteral("PanFrames"));
     FTable->SetOnAddRow([this] { CmdAddRowClick(); });
     FTable->SetOnChangeRow([this](int row) { OnHandleChangeRow(row); });
@@ -370,23 +371,9 @@ void TFrameDisplay::BtnSaveClick() {
     if (FCurrentRow == nullptr) {
         return;
     }
-    TConfigurationRow saved;
-    FCurrentRow->AssignTo(saved);
-    EditorFields().ApplyTo(*FCurrentRow);
-    TConfigurationRow* row = FCurrentRow;
-    const bool added = FNewRow != nullptr;
-    if (added) {
-        row = &FTableModel->Insert(FTableModel->rowCount(), std::move(FNewRow));
-    }
-    row->Change();
-    if (!RaiseSaveChanges()) {
-        if (added) {
-            FNewRow = FTableModel->Remove(FTableModel->IndexOf(*row));
-            FCurrentRow = FNewRow.get();
-        } else {
-            saved.AssignTo(*row);
-            row->Change();
-        }
+    const bool saved =
+        FNewRow ? FRowEdits->Add(FNewRow, EditorFields()) : FRowEdits->Change(*FCurrentRow, EditorFields());
+    if (!saved) {
         return;
     }
     CloseEditor();
@@ -452,7 +439,7 @@ void TFrameDisplay::UpdatePreview() {
     FPreview->Refresh();
 }
 
-// Brings the row back at once if the save fails, so the table shows what is saved.
+// A failed save brings the row back at once, so the table shows what is saved.
 void TFrameDisplay::OnHandleDeleteRow(int index) {
     if (index < 0 || index >= FTableModel->rowCount()) {
         return;
@@ -460,38 +447,22 @@ void TFrameDisplay::OnHandleDeleteRow(int index) {
     if (FCurrentRow == &FTableModel->Row(index)) {
         CloseEditor();
     }
-    std::unique_ptr<TConfigurationRow> removed = FTableModel->Remove(index);
-    if (!RaiseSaveChanges()) {
-        FTableModel->Insert(index, std::move(removed));
-        return;
+    if (FRowEdits->Delete(index)) {
+        Refresh();
     }
-    FRemovedRow = std::move(removed);
-    FRemovedIndex = index;
-    Refresh();
 }
 
 void TFrameDisplay::UndoDelete() {
-    if (!FRemovedRow) {
-        return;
+    if (const TConfigurationRow* restored = FRowEdits->UndoDelete()) {
+        FTable->selectRow(FTableModel->IndexOf(*restored));
+        Refresh();
     }
-    TConfigurationRow& restored = FTableModel->Insert(FRemovedIndex, std::move(FRemovedRow));
-    if (!RaiseSaveChanges()) {
-        FRemovedRow = FTableModel->Remove(FTableModel->IndexOf(restored));
-        return;
-    }
-    FTable->selectRow(FTableModel->IndexOf(restored));
-    Refresh();
 }
 
 void TFrameDisplay::OnHandleMoveRow(int index, int direction) {
-    if (!FTableModel->Move(index, direction)) {
-        return;
+    if (FRowEdits->Move(index, direction)) {
+        FTable->selectRow(index + direction);
     }
-    if (!RaiseSaveChanges()) {
-        FTableModel->Move(index + direction, -direction);
-        return;
-    }
-    FTable->selectRow(index + direction);
 }
 
 void TFrameDisplay::btnSaveDisplayConfigurationClick() {

@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 #include "rows/RowEditorFields.h"
 #include "session/DisplayStatusWatch.h"
+#include "session/RowEdits.h"
 #include "simulator/SimRowPreview.h"
 
 #include <QWidget>
@@ -96,9 +97,6 @@ private:
     // The row open in the editor: a row of the cycle, or FNewRow before its first "Spara".
     TConfigurationRow* FCurrentRow = nullptr;
     std::unique_ptr<TConfigurationRow> FNewRow;
-    // The row "Ta bort" took last and where it stood, until Ctrl+Z brings it back.
-    std::unique_ptr<TConfigurationRow> FRemovedRow;
-    int FRemovedIndex = 0;
     TSaveChanges FSaveChanges;
 
     std::string FLastSentText;
@@ -131,4 +129,6 @@ private:
     QLabel* LblRowsNotLoaded;
     TRowTableModel* FTableModel;
     TRowTable* FTable;
+    // Made through the table, so that it follows them.
+    std::unique_ptr<TRowEdits> FRowEdits;
 };

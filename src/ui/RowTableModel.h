@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rows/RowViewTexts.h"
+#include "session/RowEdits.h"
 
 #include <QAbstractTableModel>
 
@@ -13,7 +14,7 @@ class TRowSendCycle;
 // The rows of one send cycle as a table: a status column that marks the row on the display, one
 // column per value as the row list has always shown them, and a last column for the row's buttons.
 // Every change of the rows goes through this model, so the table follows it.
-class TRowTableModel : public QAbstractTableModel {
+class TRowTableModel : public QAbstractTableModel, public TEditedRows {
 public:
     enum TColumn {
         StatusColumn,
@@ -49,12 +50,11 @@ public:
     void SetCutOffCheck(TCutOffCheck check) { FCutOffCheck = std::move(check); }
 
     TConfigurationRow& Row(int index) const;
-    // -1 when the row is not in the table.
-    int IndexOf(const TConfigurationRow& row) const;
-    TConfigurationRow& Insert(int index, std::unique_ptr<TConfigurationRow> row);
-    std::unique_ptr<TConfigurationRow> Remove(int index);
-    // Swaps the row with its neighbour above (-1) or below (+1); false at the ends.
-    bool Move(int index, int direction);
+    int Count() const override { return rowCount(); }
+    int IndexOf(const TConfigurationRow& row) const override;
+    TConfigurationRow& Insert(int index, std::unique_ptr<TConfigurationRow> row) override;
+    std::unique_ptr<TConfigurationRow> Remove(int index) override;
+    bool Move(int index, int direction) override;
     // Shows every row anew: values of sources and cut-off marks change without the rows.
     void RefreshAll();
 

@@ -2,6 +2,7 @@
 
 #include "integration/MqttBridge.h"
 #include "session/DisplaySession.h"
+#include "session/SessionDriver.h"
 #include "support/ConfigurationDir.h"
 #include "support/LogRecorder.h"
 #include "support/MosquittoBroker.h"
@@ -29,7 +30,7 @@ public:
         options.ClientId = "bridged-session";
         options.PublishAll = publishAll;
         FBridge = std::make_unique<TMqttBridge>(options, FSession);
-        FDriver = std::thread([this] { FSession.RunTicks(); });
+        FDriver = std::thread([this] { TSessionDriver(FSession).Run(); });
         EXPECT_TRUE(FLog.WaitForHolding("Connected to MQTT broker")) << FLog.All();
     }
     // The bridge goes after the driver, which calls into it.

@@ -40,8 +40,8 @@ TEST(MqttSessionTest, ABrokerThatNeverAnswersDoesNotDelayTheTicks) {
     options.ClientId = "session-test";
     TMqttBridge bridge(options, session);
 
-    // Driven here as RunTicks drives it, so that each tick's work (the bridge's publishing in it, and
-    // what the bridge posted) can be timed.
+    // Driven here tick by tick as TSessionDriver drives it, so that each tick's work (the bridge's
+    // publishing in it, and what the bridge posted) can be timed.
     std::chrono::steady_clock::duration longest{};
     for (const auto until = std::chrono::steady_clock::now() + 2s;
          std::chrono::steady_clock::now() < until;) {

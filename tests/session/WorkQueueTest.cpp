@@ -1,8 +1,5 @@
 #include "session/WorkQueue.h"
 
-#include "session/DisplaySession.h"
-#include "support/ConfigurationDir.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,23 +82,6 @@ TEST(WorkQueueTest, AFailingItemIsReportedAndTheRestStillRun) {
     EXPECT_EQ(queue.RunPending(), 2u);
     EXPECT_EQ(failures, std::vector<std::string>{"no such display"});
     EXPECT_TRUE(laterRan);
-}
-
-TEST(WorkQueueTest, TheSessionRunsPostedWorkBetweenItsTicksUntilStopped) {
-    ConfigurationDir config;
-    config.Write();
-    TDisplaySession session(config.Path(), {});
-    session.Start();
-    std::thread::id ranOn;
-    std::thread poster([&] {
-        session.Work().Post([&] {
-            ranOn = std::this_thread::get_id();
-            session.Work().RequestStop();
-        });
-    });
-    session.RunTicks();
-    poster.join();
-    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "integration/ApiServer.h"
 #include "integration/SessionGateway.h"
 #include "session/DisplaySession.h"
+#include "session/SessionDriver.h"
 #include "support/ConfigurationDir.h"
 
 #include <chrono>
@@ -24,7 +25,7 @@ public:
         FSession.SetConnected(true);
         FSession.SetPaused(false);
         FServer = std::make_unique<TApiServer>(TApiSettings{"127.0.0.1", 0, token}, FGateway, requestTime);
-        FDriver = std::thread([this] { FSession.RunTicks(); });
+        FDriver = std::thread([this] { TSessionDriver(FSession).Run(); });
     }
     // The API goes first, so that no request waits for a driver that has stopped.
     ~TRunningSession() {

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, AMissingFileIsShownAndTheWindowOpensWithoutPages) {
     EXPECT_TRUE(VisiblePages().empty());
     EXPECT_EQ(Page("PanDisplayButtons")->findChildren<QPushButton*>(QRegularExpression("^Btn_")).size(), 0);
     EXPECT_FALSE(Button("BtnDisplaysEdit")->isEnabled()) << "nothing to edit";
-    EXPECT_FALSE(Find<QTimer>(window.get(), QStringLiteral("dsCollectData"))->isActive());
+    EXPECT_FALSE(Find<QTimer>(window.get(), QStringLiteral("TimTick"))->isActive());
 
     Button("BtnDatasources")->click();
     EXPECT_EQ(VisiblePages(), std::vector<std::string>{"Frame_Datasources"});
@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, WithoutDisplaysNoPageShowsAndCollectingRuns) {
     config.Write();
     Open();
     EXPECT_TRUE(VisiblePages().empty());
-    EXPECT_TRUE(WaitForTicks(Find<QTimer>(window.get(), QStringLiteral("dsCollectData")), 2));
+    EXPECT_TRUE(WaitForTicks(Find<QTimer>(window.get(), QStringLiteral("TimTick")), 2));
     EXPECT_EQ(window->findChild<QMessageBox*>(), nullptr);
 }
 
@@ -183,19 +183,19 @@ TEST_F(MainWindowTest, PausaUtskickPausesAndResumesEveryPage) {
     config.WriteRows("Hall", rows);
     config.WriteRows("Door", rows);
     Open();
-    auto* sendTimer = Find<QTimer>(window.get(), QStringLiteral("TimSenddata"));
-    ASSERT_TRUE(WaitForTicks(sendTimer, 2));
+    auto* tickTimer = Find<QTimer>(window.get(), QStringLiteral("TimTick"));
+    ASSERT_TRUE(WaitForTicks(tickTimer, 2));
     EXPECT_EQ(SentRows("Hall") + SentRows("Door"), 0) << "pages start paused";
 
     auto* pause = Find<QCheckBox>(window.get(), QStringLiteral("cbPause"));
     pause->click();
-    ASSERT_TRUE(WaitForTicks(sendTimer, 2));
+    ASSERT_TRUE(WaitForTicks(tickTimer, 2));
     EXPECT_EQ(SentRows("Hall"), 1);
     EXPECT_EQ(SentRows("Door"), 1);
 
     pause->click();
     clock.Advance(5000);
-    ASSERT_TRUE(WaitForTicks(sendTimer, 2));
+    ASSERT_TRUE(WaitForTicks(tickTimer, 2));
     EXPECT_EQ(SentRows("Hall"), 1);
     EXPECT_EQ(SentRows("Door"), 1);
 }

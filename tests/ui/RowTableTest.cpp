@@ -107,12 +107,12 @@ TEST_F(RowTableTest, HasTheColumnsOfTheRowListAndMarksTheRowOnTheDisplay) {
     EXPECT_EQ(Cell(0, TRowTableModel::TimeoutColumn).toString(), QStringLiteral("1000"));
     EXPECT_EQ(Marks(), (std::vector<bool>{false, false}));
 
-    auto* sendTimer = Find<QTimer>(window.get(), QStringLiteral("TimSenddata"));
+    auto* tickTimer = Find<QTimer>(window.get(), QStringLiteral("TimTick"));
     Find<QCheckBox>(window.get(), QStringLiteral("cbPause"))->click();
-    ASSERT_TRUE(WaitForTicks(sendTimer, 2));
+    ASSERT_TRUE(WaitForTicks(tickTimer, 2));
     EXPECT_EQ(Marks(), (std::vector<bool>{true, false}));
     clock.Advance(1100);
-    ASSERT_TRUE(WaitForTicks(sendTimer, 2));
+    ASSERT_TRUE(WaitForTicks(tickTimer, 2));
     EXPECT_EQ(Marks(), (std::vector<bool>{false, true}));
 }
 

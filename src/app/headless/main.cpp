@@ -15,6 +15,7 @@
 #include "session/ConfigurationLoad.h"
 #include "session/DisplaySession.h"
 #include "session/LogLine.h"
+#include "session/SessionDriver.h"
 
 #include <unistd.h>
 
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
     session.SetPaused(false);
     TServiceNotifier service;
     service.Ready();
-    session.RunTicks([&service] { service.Alive(); });
+    TSessionDriver(session, [&service] { service.Alive(); }).Run();
     service.Stopping();
     return 0;
 }

@@ -1,0 +1,183 @@
+#include "session/RowEdits.h"
+
+#include "session/DisplaySession.h"
+#include "support/ConfigurationDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A display's rows in the session, as the window's table hands them to the edits.
+class TSessionRows : public TEditedRows {
+public:
+    TSessionRows(TDisplaySession& session, std::string displayName)
+        : FSession(session), FDisplayName(std::move(displayName)) {}
+
+    int Count() const override { return static_cast<int>(Rows().size()); }
+    int IndexOf(const TConfigurationRow& row) const override {
+        const auto found =
+            std::ranges::find_if(Rows(), [&row](const auto& each) { return each.get() == &row; });
+        return found == Rows().end() ? -1 : static_cast<int>(found - Rows().begin());
+    }
+    TConfigurationRow& Insert(int index, std::unique_ptr<TConfigurationRow> row) override {
+        return Cycle().InsertRow(static_cast<std::size_t>(index), std::move(row));
+    }
+    std::unique_ptr<TConfigurationRow> Remove(int index) override {
+        return index < 0 ? nullptr : Cycle().DeleteRow(static_cast<std::size_t>(index));
+    }
+    bool Move(int index, int direction) override {
+        return index >= 0 && Cycle().MoveRow(static_cast<std::size_t>(index), direction);
+    }
+
+private:
+    TRowSendCycle& Cycle() const { return *FSession.Cycle(FDisplayName); }
+    const TRowSendCycle::TRows& Rows() const { return Cycle().Rows(); }
+
+    TDisplaySession& FSession;
+    const std::string FDisplayName;
+};
+
+std::vector<std::string> Texts(const TRowSendCycle::TRows& rows) {
+    std::vector<std::string> texts;
+    for (const auto& row : rows) {
+        texts.push_back(row->Text);
+    }
+    return texts;
+}
+
+// Each edit is saved by the session into the display's rows file; a save fails for real when the
+// file was changed by hand since the session read it.
+class RowEditsTest : public ::testing::Test {
+protected:
+    RowEditsTest() {
+        config.AddDisplay("Hall", DisplayType_Debug);
+        config.Write();
+        config.WriteRows("Hall", TextRows({"A", "B", "C"}));
+        session.Start();
+    }
+
+    TRowSendCycle& Hall() { return *session.Cycle("Hall"); }
+    std::vector<std::string> Running() { return Texts(Hall().Rows()); }
+    std::vector<std::string> OnDisk() const { return Texts(config.ReadRows("Hall")); }
+    void EditByHand() const { config.WriteRows("Hall", TextRows({"By hand"})); }
+    static TRowEditorFields Fields(const std::string& text, const std::string& timeout) {
+        TRowEditorFields fields = TRowEditorFields::Of(TConfigurationRow::NewDefault());
+        fields.Text = text;
+        fields.Timeout = timeout;
+        return fields;
+    }
+
+    ConfigurationDir config;
+    TDisplaySession session{config.Path(), {}};
+    TSessionRows rows{session, "Hall"};
+    TRowEdits edits{rows, [this] { return session.SaveAll(); }};
+};
+
+// Every edit, with the save succeeding and failing: a saved edit runs and is in the file; a failed
+// one is taken back whole and the file edited by hand stays as it is.
+TEST_F(RowEditsTest, AnEditRunsWhenSavedAndIsTakenBackWhenTheSaveFails) {
+    struct TCase {
+        const char* what;
+        std::function<bool(TRowEdits&, TRowSendCycle& hall)> edit;
+        // Nothing when there is nothing to edit, and so nothing is saved.
+        std::optional<std::vector<std::string>> edited;
+    };
+    const TCase cases[] = {
+        {"change B",
+         [](TRowEdits& edits, TRowSendCycle& hall) {
+             return edits.Change(*hall.Rows()[1], Fields("Bee", "5000"));
+         },
+         std::vector<std::string>{"A", "Bee", "C"}},
+        {"add D",
+         [](TRowEdits& edits, TRowSendCycle&) {
+             auto row = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+             return edits.Add(row, Fields("D", "1000"));
+         },
+         std::vector<std::string>{"A", "B", "C", "D"}},
+        {"delete B", [](TRowEdits& edits, TRowSendCycle&) { return edits.Delete(1); },
+         std::vector<std::string>{"A", "C"}},
+        {"move A down", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(0, +1); },
+         std::vector<std::string>{"B", "A", "C"}},
+        {"move C up", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(2, -1); },
+         std::vector<std::string>{"A", "C", "B"}},
+        {"delete past the end", [](TRowEdits& edits, TRowSendCycle&) { return edits.Delete(3); },
+         std::nullopt},
+        {"move the last row down", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(2, +1); },
+         std::nullopt},
+        {"undo without a deletion",
+         [](TRowEdits& edits, TRowSendCycle&) { return edits.UndoDelete() != nullptr; }, std::nullopt},
+    };
+    const std::vector<std::string> before{"A", "B", "C"};
+    for (const TCase& c : cases) {
+        for (const bool saves : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (saves ? ", saved" : ", save fails"));
+            config.WriteRows("Hall", TextRows(before));
+            ASSERT_TRUE(session.Reload());
+            if (!saves) {
+                EditByHand();
+            }
+            TRowEdits fresh{rows, [this] { return session.SaveAll(); }};
+            EXPECT_EQ(c.edit(fresh, Hall()), saves && c.edited.has_value());
+            EXPECT_EQ(Running(), saves && c.edited ? *c.edited : before);
+            EXPECT_EQ(OnDisk(), saves && c.edited ? *c.edited
+                                : saves           ? before
+                                                  : std::vector<std::string>{"By hand"});
+        }
+    }
+}
+
+// A change taken back restores every value of the row, and the row says so each time, so that a
+// table showing it follows.
+TEST_F(RowEditsTest, AFailedChangeRestoresTheWholeRow) {
+    TConfigurationRow& row = *Hall().Rows()[1];
+    int changes = 0;
+    row.SetOnChanged([&] { ++changes; });
+    EditByHand();
+    EXPECT_FALSE(edits.Change(row, Fields("Bee", "5000")));
+    EXPECT_EQ(row.Text, "B");
+    EXPECT_EQ(row.Timeout, 1000u);
+    EXPECT_EQ(changes, 2);
+}
+
+// A row added whose save failed comes back to the editor with what was typed, to be saved again.
+TEST_F(RowEditsTest, AFailedAddHandsTheRowBackWithItsFields) {
+    auto row = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+    EditByHand();
+    ASSERT_FALSE(edits.Add(row, Fields("D", "2500")));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Text, "D");
+    EXPECT_EQ(row->Timeout, 2500u);
+
+    ASSERT_TRUE(session.Reload());
+    ASSERT_TRUE(edits.Add(row, Fields("D", "2500")));
+    EXPECT_EQ(row, nullptr);
+    EXPECT_EQ(OnDisk(), (std::vector<std::string>{"By hand", "D"}));
+}
+
+// Undo brings the row deleted last back where it stood; a failed undo keeps it for the next try.
+TEST_F(RowEditsTest, UndoBringsTheLastDeletedRowBackWhereItStood) {
+    ASSERT_TRUE(edits.Delete(0));
+    ASSERT_TRUE(edits.Delete(1));
+    EXPECT_EQ(Running(), (std::vector<std::string>{"B"}));
+
+    EditByHand();
+    EXPECT_EQ(edits.UndoDelete(), nullptr);
+    EXPECT_EQ(Running(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(OnDisk(), (std::vector<std::string>{"By hand"}));
+
+    config.WriteRows("Hall", TextRows({"B"}));
+    ASSERT_TRUE(session.Reload());
+    const TConfigurationRow* restored = edits.UndoDelete();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->Text, "C");
+    EXPECT_EQ(OnDisk(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(edits.UndoDelete(), nullptr) << "only the row deleted last comes back";
+}
+
+} // namespace
