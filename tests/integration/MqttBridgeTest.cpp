@@ -144,8 +144,9 @@ TEST_F(MqttBridgeTest, ABrokerRestartIsSurvived) {
     Start();
     broker.Restart();
     EXPECT_TRUE(running->Log().WaitForHolding("Connected to MQTT broker", 2, 15s)) << running->Log().All();
+    // Retained if the bridge published it again before this subscription, live if after.
     const auto states = broker.Subscribe("vorlix/displays/Hall/state");
-    EXPECT_TRUE(states->WaitForOutput(R"(1 vorlix/displays/Hall/state {"name":"Hall")", 5s))
+    EXPECT_TRUE(states->WaitForOutput(R"(vorlix/displays/Hall/state {"name":"Hall")", 5s))
         << states->Output();
     broker.Publish("vorlix/sources/Counter/set", "after");
     EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("after"))) << hall.Received(0);
