@@ -3,14 +3,15 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G "Unix Makefiles"
 CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all setup build run test test-release test-asan test-tsan fuzz fuzz-build fuzz-repro package package-check clean
+.PHONY: all setup build run test test-release test-asan test-tsan bench-compile fuzz fuzz-build fuzz-repro package package-check clean
 
 all: build
 
 setup:
 	bash scripts/setup
 
-# The benchmarks are built here too, so that they keep compiling; bench/run runs them.
+# The benchmarks are part of the build tree but built only on request: bench/run builds and runs
+# them, and CI checks that they still compile (bench-compile).
 build/release/CMakeCache.txt:
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVORLIX_BENCH=ON
 
@@ -44,6 +45,9 @@ test-tsan:
 	  -DVORLIX_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS) --target threaded_tests
 	cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(CTEST) -L threaded
+
+bench-compile: setup build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS) --target vorlix-bench
 
 # The fuzz targets, built with clang, libFuzzer and the address and undefined-behaviour sanitizers,
 # each run for FUZZ_SECONDS seconds (see fuzz/run); make test only replays their corpora.

@@ -1,12 +1,13 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# add_vorlix_test(<folder> [THREADED] [LIBS <targets>...])
+# add_vorlix_test(<folder> [THREADED] [LIBS <targets>...] [ALONE <file names>...])
 # Builds every tests/<folder>/*.cpp into one executable test_<folder> and registers its
 # cases with CTest. THREADED marks the tests that also run under ThreadSanitizer and adds the
-# executable to the target threaded_tests.
+# executable to the target threaded_tests. ALONE names the files not compiled together with the
+# others (see vorlix_unity).
 function(add_vorlix_test folder)
-  cmake_parse_arguments(ARG "THREADED" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "LIBS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -14,6 +15,8 @@ function(add_vorlix_test folder)
   set(target test_${folder})
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VORLIX_WARNINGS})
+  vorlix_precompile(${target} REUSE_FROM test_support)
+  vorlix_unity(${target} ALONE ${ARG_ALONE})
   target_link_libraries(${target} PRIVATE test_support vorlix_core ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   # One label only: the discovered tests' properties are passed on as a flat list.
   set(label ${folder})

@@ -299,7 +299,7 @@ void Add(TMemberTexts& members, std::string_view name, const std::string& value)
     members.push_back(JsonString(name) + ": " + value);
 }
 
-std::string DaysText(TWeekdays days) {
+std::string DaysJson(TWeekdays days) {
     std::vector<std::string> names;
     for (std::size_t day = 0; day < WeekdayNames.size(); ++day) {
         if ((days >> day & 1u) != 0) {
@@ -312,7 +312,7 @@ std::string DaysText(TWeekdays days) {
 void AddTimes(TMemberTexts& members, const std::optional<TWeekdays>& days, const std::optional<int>& from,
               const std::optional<int>& to) {
     if (days) {
-        Add(members, "days", DaysText(*days));
+        Add(members, "days", DaysJson(*days));
     }
     if (from) {
         Add(members, "from", TimeText(*from));

@@ -440,8 +440,6 @@ TEST_F(ApiServerTest, RefusesAmbiguousHeadsAndIgnoresRanges) {
         << "only the last request took effect";
 }
 
-} // namespace
-
 // httplib reads each request on the server's own connections; what it does there is what the
 // server relies on: its refusals in our form, and keep-alive up to the last request a connection
 // may carry.
@@ -493,3 +491,5 @@ TEST_F(ApiServerTest, HttplibServesOnOurConnectionsAsTheServerExpects) {
     }
     EXPECT_TRUE(kept.EndedWithin(100ms));
 }
+
+} // namespace
