@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 
-const std::string Visits = R"(
+const std::string OneDayOfVisits = R"(
 CREATE TABLE besok (dag TEXT, antal INTEGER);
 INSERT INTO besok VALUES ('2026-03-14', 42);
 )";
@@ -27,7 +27,7 @@ const std::string Runaway =
 
 class SqlQueryWorker : public ::testing::Test {
 protected:
-    SqlQueryWorker() : Database(Visits) {}
+    SqlQueryWorker() : Database(OneDayOfVisits) {}
     // Every run has ended, cancelled ones too, and let go of its connection.
     void TearDown() override { EXPECT_TRUE(WaitForDriverThreads(10s)); }
 
