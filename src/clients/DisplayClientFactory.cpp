@@ -4,16 +4,17 @@
 #include "clients/DisplayClientDebug.h"
 #include "clients/DisplayClientVorlix3COM.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
+#include "clients/StartedClient.h"
 
 std::unique_ptr<TDisplayClientBase> TDisplayClientBase::CreateClient(const TDisplayBase& displaybase,
                                                                      bool runningFromStart) {
     switch (displaybase.DisplayType) {
     case DisplayType_Debug:
-        return std::make_unique<TDisplayClientDebug>(displaybase);
+        return MakeClient<TDisplayClientDebug>(displaybase);
     case DisplayType_Vorlix3Com:
-        return std::make_unique<TDisplayClientVorlix3COM>(displaybase, runningFromStart);
+        return MakeClient<TDisplayClientVorlix3COM>(displaybase, runningFromStart);
     case DisplayType_Vorlix3Ip:
-        return std::make_unique<TDisplayClientVorlixTCPIP>(displaybase, runningFromStart);
+        return MakeClient<TDisplayClientVorlixTCPIP>(displaybase, runningFromStart);
     default:
         return nullptr;
     }

@@ -25,10 +25,9 @@ protected:
     TDisplayClientVorlix3Base(const std::string& className, TDisplayType displayType, std::string name,
                               bool runningFromStart);
 
-    // Starts the link as well: call it once the object is complete.
-    void StartWorker();
-    // Stops the link as well: call it before anything the link's handlers use goes away.
-    void StopWorker();
+    // Start and stop the link as well.
+    void StartWorker() override;
+    void StopWorker() override;
 
     void ApplyConfiguration(const std::string& configuration) override;
     bool SendVariables(const TVariables& view) override;

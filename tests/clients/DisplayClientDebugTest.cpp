@@ -2,6 +2,7 @@
 
 #include "ClientTestSupport.h"
 #include "clients/DisplayBase.h"
+#include "clients/StartedClient.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ std::string Info(const std::string& message) {
 
 TEST(DisplayClientDebug, LogsTheValuesOfItsVariablesWhenOneChanges) {
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "[Temp]|[Time]", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(TDisplayBase("Lobby", "[Temp]|[Time]", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     ASSERT_TRUE(log.WaitFor(Info("To Lobby:   |  ")));
 
@@ -32,7 +33,7 @@ TEST(DisplayClientDebug, LogsTheValuesOfItsVariablesWhenOneChanges) {
 
 TEST(DisplayClientDebug, IgnoresSourcesItDoesNotListAndValuesThatDidNotChange) {
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "[Temp]", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(TDisplayBase("Lobby", "[Temp]", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     ASSERT_TRUE(log.WaitFor(Info("To Lobby:   ")));
 
@@ -53,7 +54,7 @@ TEST(DisplayClientDebug, IgnoresSourcesItDoesNotListAndValuesThatDidNotChange) {
 TEST(DisplayClientDebug, WithoutVariablesLogsNothingButItsCreation) {
     TLogRecorder log;
     {
-        TDisplayClientDebug client(TDisplayBase("Empty", "", "", DisplayType_Debug));
+        TStartedClient<TDisplayClientDebug> client(TDisplayBase("Empty", "", "", DisplayType_Debug));
         client.SetOnLogMessage(log.Handler());
         client.UpdateVariables(TTestSource("Temp", {"21"}));
         // Several worker cycles pass while the client is told to stop and waits for its worker.
@@ -66,7 +67,8 @@ TEST(DisplayClientDebug, WithoutVariablesLogsNothingButItsCreation) {
 TEST(DisplayClientDebug, RotatesAMultiLineValueOneLineAtATime) {
     TestClock clock;
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "[Lines]|[Mark]", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(
+        TDisplayBase("Lobby", "[Lines]|[Mark]", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     client.UpdateVariables(TTestSource("Lines", {"A", "B"}, 1000));
     ASSERT_TRUE(log.WaitFor(Info("To Lobby:  A |  ")));
@@ -83,7 +85,7 @@ TEST(DisplayClientDebug, RotatesAMultiLineValueOneLineAtATime) {
 
 TEST(DisplayClientDebug, PushedStringsOnlyRaiseTheWarning) {
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(TDisplayBase("Lobby", "", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
     EXPECT_TRUE(client.SendConfigString("-sc0 -t\"x\""));

@@ -2,6 +2,7 @@
 
 #include "ClientTestSupport.h"
 #include "clients/DisplayBase.h"
+#include "clients/StartedClient.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +15,21 @@ using clienttest::TExactSource;
 using clienttest::TTestSource;
 
 // The base with its protected parts in reach.
-class TProbeClient final : public TDisplayClientBase {
+class TProbe : public TDisplayClientBase {
 public:
-    explicit TProbeClient(bool runningFromStart = false)
-        : TDisplayClientBase("TProbeClient", DisplayType_Debug, "Probe", runningFromStart) {
-        StartWorker();
-    }
-    ~TProbeClient() override { StopWorker(); }
+    explicit TProbe(bool runningFromStart = false)
+        : TDisplayClientBase("TProbeClient", DisplayType_Debug, "Probe", runningFromStart) {}
     TConnectionStatus ConnectionStatus() const override { return {}; }
     using TDisplayClientBase::ResolveVariables;
     using TDisplayClientBase::SubscribeVariable;
 };
 
 // A running client in automatic mode whose display refuses every view.
-class TRefusingClient final : public TDisplayClientBase {
+class TRefusing : public TDisplayClientBase {
 public:
-    TRefusingClient() : TDisplayClientBase("TRefusingClient", DisplayType_Debug, "Refusing", true) {
+    TRefusing() : TDisplayClientBase("TRefusingClient", DisplayType_Debug, "Refusing", true) {
         SubscribeVariable("[Temp]");
-        StartWorker();
     }
-    ~TRefusingClient() override { StopWorker(); }
     TConnectionStatus ConnectionStatus() const override { return {}; }
 
     std::atomic<int> Attempts{0};
@@ -44,6 +40,9 @@ protected:
         return false;
     }
 };
+
+using TProbeClient = TStartedClient<TProbe>;
+using TRefusingClient = TStartedClient<TRefusing>;
 
 // Counts its readings, so that a test sees a worker come round again.
 class TCountingClock final : public TestClock {

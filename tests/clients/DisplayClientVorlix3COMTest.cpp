@@ -2,6 +2,7 @@
 
 #include "ClientTestSupport.h"
 #include "clients/DisplayBase.h"
+#include "clients/StartedClient.h"
 #include "platform/VorlixError.h"
 #include "support/TempDir.h"
 
@@ -87,7 +88,7 @@ private:
 // A serial client on `device`, in push mode and started.
 std::unique_ptr<TDisplayClientVorlix3COM> StartedClient(const std::string& device, TLogRecorder& log,
                                                         const std::string& configuration = "") {
-    auto client = std::make_unique<TDisplayClientVorlix3COM>(
+    auto client = MakeClient<TDisplayClientVorlix3COM>(
         TDisplayBase("Door", configuration, device, DisplayType_Vorlix3Com), false);
     client->SetOnLogMessage(log.Handler());
     client->SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
@@ -231,8 +232,8 @@ TEST(DisplayClientVorlix3COM, SettingsTextNamesThePort) {
             throw EVorlixError("no such device");
         };
         TLogRecorder log;
-        TDisplayClientVorlix3COM client(TDisplayBase("Door", "", "/dev/ttyUSB7", DisplayType_Vorlix3Com),
-                                        false, recordDevice);
+        TStartedClient<TDisplayClientVorlix3COM> client(
+            TDisplayBase("Door", "", "/dev/ttyUSB7", DisplayType_Vorlix3Com), false, recordDevice);
         client.SetOnLogMessage(log.Handler());
         client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
         client.ThreadStart();

@@ -4,6 +4,7 @@
 #include "clients/DisplayClient.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
 #include "clients/LoopbackDisplay.h"
+#include "clients/StartedClient.h"
 #include "config/VDisplay.h"
 #include "support/TestClock.h"
 
@@ -361,8 +362,8 @@ std::size_t Occurrences(const std::string& text, const std::string& piece) {
 TEST(RowSendCycleOnTheWire, ARowTooLargeForTheDisplayIsReportedOnce) {
     TestClock clock;
     clienttest::TLoopbackDisplay display;
-    TDisplayClientVorlixTCPIP client(TDisplayBase("Hall", "", display.Address(), DisplayType_Vorlix3Ip),
-                                     false);
+    TStartedClient<TDisplayClientVorlixTCPIP> client(
+        TDisplayBase("Hall", "", display.Address(), DisplayType_Vorlix3Ip), false);
     client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
     client.ThreadStart();
     ASSERT_TRUE(clienttest::WaitUntil([&] { return client.ConnectionCount() == 1; }));
