@@ -2,12 +2,18 @@
 
 #include "ClientTestSupport.h"
 #include "clients/DisplayBase.h"
+#include "clients/DisplayClientDebug.h"
 #include "clients/StartedClient.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -145,6 +151,63 @@ TEST(DisplayClientBase, ResolveVariablesLogsAReferenceCycleOnce) {
         EXPECT_EQ(client.ResolveVariables("-t\"[Rec]\""), "-t\"\"");
     }
     EXPECT_EQ(log.Count(FormatLogText(LogType_Error, "Reference cycle in [Rec]")), 1u);
+}
+
+// A log handler may wait for another thread that uses the client: no lock of the client is held
+// while the handler runs. (Were one held, the other thread would wait for it, and the handler's
+// wait would run out.) Once when the worker sends a view in automatic mode, once when resolving
+// meets a reference cycle.
+TEST(DisplayClientBase, ALogHandlerMayWaitForAnotherThreadThatUsesTheClient) {
+    using TClientPtr = std::unique_ptr<TDisplayClientBase>;
+    const struct {
+        const char* name;
+        std::function<TClientPtr()> make;
+        std::function<void(TDisplayClientBase&)> provoke;
+        std::string message;
+    } cases[] = {
+        {"automatic send",
+         [] {
+             return TClientPtr(
+                 MakeClient<TDisplayClientDebug>(TDisplayBase("Lobby", "[Temp]", "", DisplayType_Debug)));
+         },
+         [](TDisplayClientBase& client) { client.UpdateVariables(TTestSource("Temp", {"21"})); },
+         FormatLogText(LogType_Info, "To Lobby:  21 ")},
+        {"reference cycle",
+         [] {
+             TClientPtr client = MakeClient<TProbe>();
+             client->SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
+             client->UpdateVariables(TExactSource("Rec", "[Rec]"));
+             return client;
+         },
+         [](TDisplayClientBase& client) { client.ResolvedConfigString("[Rec]"); },
+         FormatLogText(LogType_Error, "Reference cycle in [Rec]")},
+    };
+    for (const auto& c : cases) {
+        const TClientPtr client = c.make();
+        clienttest::TLogRecorder log;
+        const TDLogMessage record = log.Handler();
+        std::atomic<bool> handled{false};
+        std::atomic<bool> otherThreadDone{false};
+        // Joined after the handler has returned: a thread stuck on a lock held around the handler
+        // gets it then.
+        std::thread other;
+        client->SetOnLogMessage([&](const std::string& source, const std::string& msg) {
+            if (msg == c.message && !handled.exchange(true)) {
+                std::promise<void> done;
+                const std::future<void> finished = done.get_future();
+                other = std::thread([&client, done = std::move(done)]() mutable {
+                    client->ResolvedConfigString("[Other]");
+                    done.set_value();
+                });
+                otherThreadDone = finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            }
+            record(source, msg);
+        });
+        c.provoke(*client);
+        ASSERT_TRUE(log.WaitFor(c.message)) << c.name;
+        other.join();
+        EXPECT_TRUE(otherThreadDone) << c.name << ": the handler ran with a lock of the client held";
+    }
 }
 
 TEST(DisplayClientBase, PushModeFilesEverySourceAndAutomaticModeOnlyTheListedOnes) {

@@ -152,15 +152,22 @@ TEST(DLogObject, AHandlerMayWaitForAnotherThreadThatLogsThroughTheSameObject) {
         std::mutex linesLock;
         Lines lines;
         std::optional<std::future_status> otherThread;
+        // Joined after the handler has returned: a thread stuck on a lock held around the handler
+        // gets it then.
+        std::thread other;
         const auto handle = [&](const std::string& msg) {
             {
                 std::lock_guard lock(linesLock);
                 lines.emplace_back("TLogger", msg);
             }
             if (msg.ends_with("first")) {
-                auto other =
-                    std::async(std::launch::async, [&] { logger.LogWarning("from another thread"); });
-                otherThread = other.wait_for(std::chrono::seconds(10));
+                std::promise<void> done;
+                const std::future<void> finished = done.get_future();
+                other = std::thread([&logger, done = std::move(done)]() mutable {
+                    logger.LogWarning("from another thread");
+                    done.set_value();
+                });
+                otherThread = finished.wait_for(std::chrono::seconds(10));
             }
         };
         if (relog) {
@@ -170,6 +177,7 @@ TEST(DLogObject, AHandlerMayWaitForAnotherThreadThatLogsThroughTheSameObject) {
             logger.SetOnLogMessage([&](const std::string&, const std::string& msg) { handle(msg); });
         }
         logger.LogError("first");
+        other.join();
         ASSERT_TRUE(otherThread) << relog;
         EXPECT_EQ(*otherThread, std::future_status::ready) << "the handler ran with the object's lock held";
         const Lines expected =
