@@ -46,7 +46,10 @@ TDisplayClientBase::TDisplayClientBase(const std::string& className, TDisplayTyp
 }
 
 void TDisplayClientBase::StartWorker() {
-    FWorkerMayRun = true;
+    {
+        std::lock_guard lock(FLock);
+        FWorkerMayRun = true;
+    }
     UpdateWorker();
 }
 
@@ -191,10 +194,18 @@ bool TDisplayClientBase::SendVariables(const TVariables&) {
 }
 
 std::string TDisplayClientBase::ResolveVariables(const std::string& text, std::size_t maxSize) {
-    std::lock_guard lock(FLock);
-    return FResolver.Resolve(
-        text, FVariables,
-        [this](const std::string& reference) { LogErrorFmt("Reference cycle in %s", reference); }, maxSize);
+    std::vector<std::string> cycles;
+    std::string resolved;
+    {
+        std::lock_guard lock(FLock);
+        resolved = FResolver.Resolve(
+            text, FVariables, [&cycles](const std::string& reference) { cycles.push_back(reference); },
+            maxSize);
+    }
+    for (const auto& reference : cycles) {
+        LogErrorFmt("Reference cycle in %s", reference);
+    }
+    return resolved;
 }
 
 void TDisplayClientBase::SubscribeVariable(const std::string& key) {
@@ -225,18 +236,25 @@ bool TDisplayClientBase::ResetDue() {
     return FResetString;
 }
 
-// The lock is held from building the view to clearing the flag, so a value that arrives meanwhile
-// is not lost.
+// The flag is cleared with the view built, so that a value arriving while the view is sent raises
+// it again; a failed send raises it too, to be repeated after the pause. The view is sent without
+// the lock: sending logs.
 void TDisplayClientBase::SendAutomatically() {
-    std::lock_guard lock(FLock);
-    if (MonotonicMsecs() < FNextAutomaticSend) {
+    TVariables view;
+    {
+        std::lock_guard lock(FLock);
+        if (MonotonicMsecs() < FNextAutomaticSend) {
+            return;
+        }
+        view = BuildView();
+        FResetString = false;
+    }
+    if (SendVariables(view)) {
         return;
     }
-    if (SendVariables(BuildView())) {
-        FResetString = false;
-    } else {
-        FNextAutomaticSend = MonotonicMsecs() + FailedSendPauseMsec;
-    }
+    std::lock_guard lock(FLock);
+    FResetString = true;
+    FNextAutomaticSend = MonotonicMsecs() + FailedSendPauseMsec;
 }
 
 TDisplayClientBase::TVariables TDisplayClientBase::BuildView() {

@@ -25,7 +25,11 @@ struct TDisplayBase;
 //
 // Several threads reach a client: whoever drives the program (the user-interface thread), the
 // worker that runs automatic mode, and a display connection's own thread. One lock per client
-// guards the variable tables and the settings.
+// guards the variable tables and the settings; no handler, log handlers included, is called while
+// it is held.
+//
+// Clients are made through MakeClient (clients/StartedClient.h), which starts the worker once the
+// object is complete and stops it before any of it goes away.
 class TDisplayClientBase : public TDLogObject {
 public:
     enum TClientMode {
@@ -108,13 +112,13 @@ public:
     void SetOnConnectionStatusChanged(std::function<void()> handler);
 
 protected:
-    // The worker is created idle; the most derived constructor lets it run with StartWorker once
-    // the object is complete, and its destructor stops it with StopWorker before anything the
-    // worker uses goes away. Its thread is made when it first has work.
+    // The worker is created idle; TStartedClient lets it run with StartWorker once the object is
+    // complete, and stops it with StopWorker before anything the worker uses goes away. Its thread
+    // is made when it first has work.
     TDisplayClientBase(const std::string& className, TDisplayType displayType, std::string name,
                        bool runningFromStart);
-    void StartWorker();
-    void StopWorker();
+    virtual void StartWorker();
+    virtual void StopWorker();
 
     virtual void ApplyConfiguration(const std::string& configuration);
     virtual bool SendVariables(const TVariables& view);
@@ -129,9 +133,9 @@ protected:
     void NoteConnectionEstablished() { ++FConnectionCount; }
     void NotifyConnected();
     void NotifyConnectionStatusChanged();
-    // Guards the variable tables and whatever connection a subclass keeps. Recursive, because a
-    // log handler may call back into the client on the same thread.
-    std::recursive_mutex& ClientLock() const { return FLock; }
+    // Guards the variable tables and whatever settings a subclass keeps. Never held while logging
+    // or calling a handler, nor while calling a function that takes it.
+    std::mutex& ClientLock() const { return FLock; }
 
 private:
     void Call(const std::function<void()>& handlerMember) const;
@@ -143,7 +147,7 @@ private:
     TVariables BuildView();
     std::string ViewOf(const std::string& key, const std::string& value);
 
-    mutable std::recursive_mutex FLock;
+    mutable std::mutex FLock;
     std::atomic<TClientMode> FClientMode{ClientMode_Automatic};
     // The user wants the display connected.
     std::atomic<bool> FRunning;
@@ -160,7 +164,7 @@ private:
     std::atomic<std::uint64_t> FConnectionCount{0};
     // A failed automatic send is not repeated before this time of the monotonic reading.
     std::int64_t FNextAutomaticSend = 0;
-    // Set once the most derived constructor has called StartWorker.
+    // Set once StartWorker has been called.
     bool FWorkerMayRun = false;
     TSimpleThread FTXThread;
 };

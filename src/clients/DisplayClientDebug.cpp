@@ -10,11 +10,6 @@ TDisplayClientDebug::TDisplayClientDebug(const TDisplayBase& displaybase)
       FRunningSince(Now()) {
     ApplyConfiguration(displaybase.ConfigurationString);
     LogInfoFmt("Create DEBUG display %s, subscribes on %d variables", Name(), VariableCount());
-    StartWorker();
-}
-
-TDisplayClientDebug::~TDisplayClientDebug() {
-    StopWorker();
 }
 
 void TDisplayClientDebug::ThreadSuspend() {
@@ -27,24 +22,25 @@ void TDisplayClientDebug::ThreadStart() {
 
 TConnectionStatus TDisplayClientDebug::ConnectionStatus() const {
     std::lock_guard lock(ClientLock());
-    if (!IsRunning()) {
+    if (!FRunningSince) {
         return {};
     }
-    return {TConnectionState::Connected, {}, FRunningSince};
+    return {TConnectionState::Connected, {}, *FRunningSince};
 }
 
+// Started and suspended by the thread that drives the program.
 void TDisplayClientDebug::SetRunning(bool running) {
     {
         std::lock_guard lock(ClientLock());
-        if (running == IsRunning()) {
+        if (running == FRunningSince.has_value()) {
             return;
         }
-        if (running) {
-            TDisplayClientBase::ThreadStart();
-            FRunningSince = Now();
-        } else {
-            TDisplayClientBase::ThreadSuspend();
-        }
+        FRunningSince = running ? std::optional<TDateTime>(Now()) : std::nullopt;
+    }
+    if (running) {
+        TDisplayClientBase::ThreadStart();
+    } else {
+        TDisplayClientBase::ThreadSuspend();
     }
     NotifyConnectionStatusChanged();
 }

@@ -34,16 +34,19 @@ void TDisplayClientVorlix3Base::ThreadStart() {
 }
 
 void TDisplayClientVorlix3Base::ApplyConfiguration(const std::string& configuration) {
+    std::vector<std::string> followed;
     {
         std::lock_guard lock(ClientLock());
         FVorlix3.Reinitialize(configuration);
         for (const auto& part : FVorlix3.DisplayParts()) {
             if (part.State() != 0) {
-                for (const auto& name : part.DisplayVariables()) {
-                    SubscribeVariable(name);
-                }
+                const auto& names = part.DisplayVariables();
+                followed.insert(followed.end(), names.begin(), names.end());
             }
         }
+    }
+    for (const auto& name : followed) {
+        SubscribeVariable(name);
     }
     TDisplayClientBase::ApplyConfiguration(configuration);
 }

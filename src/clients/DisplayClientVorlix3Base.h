@@ -27,10 +27,9 @@ protected:
                               bool runningFromStart,
                               std::chrono::milliseconds writeStall = TDisplayLink::WriteStall);
 
-    // Starts the link as well: call it once the object is complete.
-    void StartWorker();
-    // Stops the link as well: call it before anything the link's handlers use goes away.
-    void StopWorker();
+    // Start and stop the link as well.
+    void StartWorker() override;
+    void StopWorker() override;
 
     void ApplyConfiguration(const std::string& configuration) override;
     bool SendVariables(const TVariables& view) override;

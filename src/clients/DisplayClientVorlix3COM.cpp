@@ -41,11 +41,6 @@ TDisplayClientVorlix3COM::TDisplayClientVorlix3COM(const TDisplayBase& displayba
     ApplySettings(displaybase.DisplaySettings);
     ApplyConfiguration(displaybase.ConfigurationString);
     LogCreated();
-    StartWorker();
-}
-
-TDisplayClientVorlix3COM::~TDisplayClientVorlix3COM() {
-    StopWorker();
 }
 
 bool TDisplayClientVorlix3COM::SendConfigString(const std::string& configstring) {

@@ -6,13 +6,10 @@
 struct TDisplayBase;
 
 // Drives one Vorlix3 display over a serial port. The settings text is a port number (3 names COM3,
-// on Linux /dev/ttyS2) or, for USB adapters, a device path beginning with "/".
-class TDisplayClientVorlix3COM final : public TDisplayClientVorlix3Base {
+// on Linux /dev/ttyS2) or, for USB adapters, a device path beginning with "/". Made through
+// MakeClient.
+class TDisplayClientVorlix3COM : public TDisplayClientVorlix3Base {
 public:
-    TDisplayClientVorlix3COM(const TDisplayBase& displaybase, bool runningFromStart,
-                             TSerialPortFactory openPort = OpenSerialPort);
-    ~TDisplayClientVorlix3COM() override;
-
     // Pieces go out as lines ended by one carriage return, and every piece after the first data
     // is followed by one more; empty pieces before any data send nothing.
     bool SendConfigString(const std::string& configstring) override;
@@ -20,6 +17,9 @@ public:
     bool SetDisplayConfig(const std::string& baseconfig) override;
 
 protected:
+    TDisplayClientVorlix3COM(const TDisplayBase& displaybase, bool runningFromStart,
+                             TSerialPortFactory openPort = OpenSerialPort);
+
     void OpenConnection(asio::io_context& io, const TLinkPost& post, TOpened done) override;
     std::string Greeting() const override;
     std::string EncodePieces(const std::vector<std::string>& pieces) const override;

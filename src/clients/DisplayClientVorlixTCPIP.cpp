@@ -38,11 +38,6 @@ TDisplayClientVorlixTCPIP::TDisplayClientVorlixTCPIP(const TDisplayBase& display
     SetDisplayConfig(displaybase.DisplaySettings);
     ApplyConfiguration(displaybase.ConfigurationString);
     LogCreated();
-    StartWorker();
-}
-
-TDisplayClientVorlixTCPIP::~TDisplayClientVorlixTCPIP() {
-    StopWorker();
 }
 
 bool TDisplayClientVorlixTCPIP::SendConfigString(const std::string& configstring) {

@@ -9,15 +9,10 @@
 struct TDisplayBase;
 
 // Drives one Vorlix3 display over TCP. The settings text is "[IPAdress]:[portnumber]"; without a
-// port number the display's default port 3027 is taken.
-class TDisplayClientVorlixTCPIP final : public TDisplayClientVorlix3Base {
+// port number the display's default port 3027 is taken. Made through MakeClient.
+class TDisplayClientVorlixTCPIP : public TDisplayClientVorlix3Base {
 public:
     static constexpr std::uint16_t DefaultPort = 3027;
-
-    TDisplayClientVorlixTCPIP(const TDisplayBase& displaybase, bool runningFromStart,
-                              TTcpConnectionFactory connect = TcpConnector(),
-                              std::chrono::milliseconds writeStall = TDisplayLink::WriteStall);
-    ~TDisplayClientVorlixTCPIP() override;
 
     // Every piece, empty ones too, goes out as one line ended by CR LF.
     bool SendConfigString(const std::string& configstring) override;
@@ -27,6 +22,10 @@ public:
     bool SetDisplayConfig(const std::string& baseconfig) override;
 
 protected:
+    TDisplayClientVorlixTCPIP(const TDisplayBase& displaybase, bool runningFromStart,
+                              TTcpConnectionFactory connect = TcpConnector(),
+                              std::chrono::milliseconds writeStall = TDisplayLink::WriteStall);
+
     void OpenConnection(asio::io_context& io, const TLinkPost& post, TOpened done) override;
     std::string Greeting() const override;
     std::string EncodePieces(const std::vector<std::string>& pieces) const override;

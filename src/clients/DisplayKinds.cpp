@@ -3,6 +3,7 @@
 #include "clients/DisplayClientDebug.h"
 #include "clients/DisplayClientVorlix3COM.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
+#include "clients/StartedClient.h"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +12,12 @@ namespace {
 
 template <typename TClient>
 std::unique_ptr<TDisplayClientBase> Built(const TDisplayBase& displaybase, bool runningFromStart) {
-    return std::make_unique<TClient>(displaybase, runningFromStart);
+    return MakeClient<TClient>(displaybase, runningFromStart);
 }
 
 // The log-only client runs from the start whatever it is asked.
 std::unique_ptr<TDisplayClientBase> BuiltDebug(const TDisplayBase& displaybase, bool) {
-    return std::make_unique<TDisplayClientDebug>(displaybase);
+    return MakeClient<TDisplayClientDebug>(displaybase);
 }
 
 constexpr std::array<TDisplayKind, 5> Kinds = {{

@@ -12,40 +12,110 @@ void TDLogObject::SetOnLogMessage(TDLogMessage handler) {
     if (!handler) {
         return;
     }
-    std::lock_guard lock(FLock);
+    std::unique_lock lock(FLock);
+    WaitForOtherDeliverer(lock);
     FLogMessage = std::move(handler);
-    while (!FTempMessageQueue.empty()) {
-        const auto [source, text] = std::move(FTempMessageQueue.front());
-        FTempMessageQueue.pop_front();
-        FLogMessage(source, text);
+    for (auto& [source, text] : FTempMessageQueue) {
+        FOutgoing.push_back({false, LogType_Info, std::move(source), std::move(text)});
     }
+    FTempMessageQueue.clear();
+    Deliver(lock);
 }
 
 void TDLogObject::SetOnRelogMessage(TDRelogMessage handler) {
-    std::lock_guard lock(FLock);
+    std::unique_lock lock(FLock);
+    WaitForOtherDeliverer(lock);
     FRelogMessage = std::move(handler);
+    Deliver(lock);
 }
 
 void TDLogObject::Log(TDLogType level, const std::string& message) {
-    std::lock_guard lock(FLock);
+    const std::string source = GetLogSourceName();
+    std::string text = FormatLogText(level, message);
+    std::unique_lock lock(FLock);
     if (!FLogMessage || IsLogTypeEnabled(level)) {
-        Relay(GetLogSourceName(), FormatLogText(level, message));
+        Keep(lock, source, std::move(text));
     }
     if (FRelogMessage) {
-        FRelogMessage(level, GetLogSourceName(), message);
+        Send(lock, {true, level, source, message});
     }
+    Deliver(lock);
 }
 
 void TDLogObject::Relay(const std::string& source, const std::string& text) {
-    std::lock_guard lock(FLock);
+    std::unique_lock lock(FLock);
+    Keep(lock, source, text);
+    Deliver(lock);
+}
+
+void TDLogObject::Keep(std::unique_lock<std::mutex>& lock, const std::string& source, std::string text) {
     if (FLogMessage) {
-        FLogMessage(source, text);
+        Send(lock, {false, LogType_Info, source, std::move(text)});
         return;
     }
     if (FTempMessageQueue.size() == MaxQueuedMessages) {
         FTempMessageQueue.pop_front();
     }
-    FTempMessageQueue.emplace_back(source, text);
+    FTempMessageQueue.emplace_back(source, std::move(text));
+}
+
+void TDLogObject::Send(std::unique_lock<std::mutex>& lock, TOutgoing message) {
+    FDeliveryChanged.wait(lock, [this] {
+        return FOutgoing.size() < MaxQueuedMessages || !FDeliverer ||
+               *FDeliverer == std::this_thread::get_id();
+    });
+    FOutgoing.push_back(std::move(message));
+}
+
+// A handler that calls back on its own thread must not wait for itself.
+void TDLogObject::WaitForOtherDeliverer(std::unique_lock<std::mutex>& lock) {
+    if (!FDeliverer || *FDeliverer == std::this_thread::get_id()) {
+        return;
+    }
+    ++FHandlerChanges;
+    FDeliveryChanged.wait(lock, [this] { return !FDeliverer; });
+    --FHandlerChanges;
+}
+
+// Each handler is called through a copy: it may set another one while it runs.
+void TDLogObject::Deliver(std::unique_lock<std::mutex>& lock) {
+    if (FDeliverer) {
+        return;
+    }
+    FDeliverer = std::this_thread::get_id();
+    try {
+        while (!FOutgoing.empty() && FHandlerChanges == 0) {
+            const TOutgoing message = std::move(FOutgoing.front());
+            FOutgoing.pop_front();
+            if (FOutgoing.size() == MaxQueuedMessages - 1) {
+                FDeliveryChanged.notify_all();
+            }
+            if (message.Relog) {
+                const TDRelogMessage handler = FRelogMessage;
+                lock.unlock();
+                if (handler) {
+                    handler(message.Level, message.Source, message.Text);
+                }
+            } else {
+                const TDLogMessage handler = FLogMessage;
+                lock.unlock();
+                handler(message.Source, message.Text);
+            }
+            lock.lock();
+        }
+    } catch (...) {
+        if (!lock.owns_lock()) {
+            lock.lock();
+        }
+        EndDelivery();
+        throw;
+    }
+    EndDelivery();
+}
+
+void TDLogObject::EndDelivery() {
+    FDeliverer.reset();
+    FDeliveryChanged.notify_all();
 }
 
 std::string FormatLogText(TDLogType level, const std::string& message) {

@@ -3,12 +3,14 @@
 #include "log/DLogType.h"
 #include "platform/SprintF.h"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 // (source, message): source is the class name of the logging object.
@@ -19,10 +21,17 @@ using TDRelogMessage =
 
 // Base of every runtime object that reports messages. Messages logged before a handler is
 // attached wait in a queue and are delivered, oldest first, when it is attached.
-// Safe across threads: messages of one object reach its handler one at a time, in the order logged.
+//
+// Safe across threads: messages of one object reach its handlers one at a time, in the order
+// logged, and never while the object's lock is held, so a handler may log through the object
+// again or wait for another thread that does. Whoever finds no delivery under way hands the
+// waiting messages on; a thread that logs meanwhile leaves its message to it and goes on. A
+// handler set from another thread takes over once the call under way has returned, so that the
+// one it replaces is not called any more.
 class TDLogObject {
 public:
-    // Messages kept while no handler is attached; older ones are dropped beyond this.
+    // Messages kept while no handler is attached; older ones are dropped beyond this. Also the
+    // most that wait for a delivery under way: a thread that logs more waits for room.
     static constexpr std::size_t MaxQueuedMessages = 1000;
 
     explicit TDLogObject(std::string className);
@@ -60,11 +69,37 @@ protected:
     }
 
 private:
+    // A message on its way: the text for the log handler, or the level and message for the relog
+    // handler.
+    struct TOutgoing {
+        bool Relog;
+        TDLogType Level;
+        std::string Source;
+        std::string Text;
+    };
+
+    // These are called with the lock held.
+    // Sends the text to the log handler, or queues it while there is none.
+    void Keep(std::unique_lock<std::mutex>& lock, const std::string& source, std::string text);
+    // Queues the message for delivery, waiting while another thread delivers a full queue.
+    void Send(std::unique_lock<std::mutex>& lock, TOutgoing message);
+    void WaitForOtherDeliverer(std::unique_lock<std::mutex>& lock);
+    // Hands FOutgoing to the handlers, unless a delivery is under way already (on this thread,
+    // further up, or on another) or a handler is about to be set.
+    void Deliver(std::unique_lock<std::mutex>& lock);
+    void EndDelivery();
+
     const std::string FClassName;
-    // Recursive: a handler may log through the same object.
-    std::recursive_mutex FLock;
+    std::mutex FLock;
+    // Notified when a delivery ends and when a full queue has room again.
+    std::condition_variable FDeliveryChanged;
     // (source, text) of messages waiting for a handler.
     std::deque<std::pair<std::string, std::string>> FTempMessageQueue;
+    std::deque<TOutgoing> FOutgoing;
+    // The thread handing FOutgoing to the handlers, without the lock, if one does.
+    std::optional<std::thread::id> FDeliverer;
+    // Threads waiting to set a handler: the deliverer leaves the rest to them.
+    int FHandlerChanges = 0;
     TDLogMessage FLogMessage;
     TDRelogMessage FRelogMessage;
 };

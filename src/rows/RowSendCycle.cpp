@@ -22,7 +22,6 @@ TRowSendCycle::TRowSendCycle(std::string name, TDisplayLookup display, TClientLo
 }
 
 void TRowSendCycle::TimSenddataTimer() {
-    std::lock_guard lock(FLock);
     if (FPaused) {
         return;
     }
@@ -46,7 +45,6 @@ void TRowSendCycle::TimSenddataTimer() {
 }
 
 bool TRowSendCycle::Notify(std::unique_ptr<TConfigurationRow> message) {
-    std::lock_guard lock(FLock);
     if (FNotifications.size() >= MaxNotifications) {
         return false;
     }
@@ -80,7 +78,6 @@ void TRowSendCycle::EndNotification(std::int64_t now) {
 }
 
 void TRowSendCycle::ShowChangedValue(const std::string& sourceName) {
-    std::lock_guard lock(FLock);
     const TConfigurationRow* showing = ShowingRow();
     if (FPaused || showing == nullptr || showing->Scrollspeed() != 0) {
         return;
@@ -101,7 +98,6 @@ const TConfigurationRow* TRowSendCycle::ShowingRow() const {
 }
 
 TRowSendCycle::TState TRowSendCycle::State() const {
-    std::lock_guard lock(FLock);
     TState state;
     state.Paused = FPaused;
     if (FNotifications.empty() && ShowingRow() != nullptr) {
@@ -201,7 +197,6 @@ void TRowSendCycle::UpdateGauge(std::int64_t now) {
 }
 
 void TRowSendCycle::RefreshGaugeScale() {
-    std::lock_guard lock(FLock);
     std::uint32_t longest = 0;
     for (const auto& row : FRows) {
         longest = std::max(longest, row->Timeout);
@@ -215,18 +210,15 @@ void TRowSendCycle::RefreshGaugeScale() {
 }
 
 TConfigurationRow& TRowSendCycle::AddRow(std::unique_ptr<TConfigurationRow> row) {
-    std::lock_guard lock(FLock);
     return *FRows.emplace_back(std::move(row));
 }
 
 TConfigurationRow& TRowSendCycle::InsertRow(std::size_t index, std::unique_ptr<TConfigurationRow> row) {
-    std::lock_guard lock(FLock);
     const auto position = FRows.begin() + static_cast<std::ptrdiff_t>(std::min(index, FRows.size()));
     return **FRows.insert(position, std::move(row));
 }
 
 std::unique_ptr<TConfigurationRow> TRowSendCycle::DeleteRow(std::size_t index) {
-    std::lock_guard lock(FLock);
     if (index >= FRows.size()) {
         return nullptr;
     }
@@ -237,7 +229,6 @@ std::unique_ptr<TConfigurationRow> TRowSendCycle::DeleteRow(std::size_t index) {
 }
 
 bool TRowSendCycle::MoveRow(std::size_t index, int direction) {
-    std::lock_guard lock(FLock);
     const auto target = static_cast<std::ptrdiff_t>(index) + direction;
     if (index >= FRows.size() || target < 0 || static_cast<std::size_t>(target) >= FRows.size()) {
         return false;
@@ -247,7 +238,6 @@ bool TRowSendCycle::MoveRow(std::size_t index, int direction) {
 }
 
 void TRowSendCycle::ReplaceRows(TRows rows) {
-    std::lock_guard lock(FLock);
     for (const auto& replaced : FRows) {
         FOversizedRows.erase(replaced.get());
     }

@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +29,9 @@ class TVDisplay;
 //
 // A notification interrupts the rotation: it is shown at once for its display time, those queued
 // behind it follow in order, and then the interrupted row is shown again from the start.
+//
+// Driver thread only: every call, and so every handler call, comes from the thread that drives
+// the session (outside requests reach it through the session's work queue).
 class TRowSendCycle {
 public:
     // The display's record (width, brightness) or nullptr; the display's client or nullptr.
@@ -117,7 +119,6 @@ private:
     const TDisplayLookup FDisplay;
     const TClientLookup FClient;
     const TClock& FClock;
-    mutable std::recursive_mutex FLock;
 
     TRows FRows;
     // NoRow before the first step, so that it lands on row 0.

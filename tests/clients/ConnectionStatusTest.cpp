@@ -3,6 +3,7 @@
 #include "clients/DisplayClientVorlixTCPIP.h"
 
 #include "clients/DisplayBase.h"
+#include "clients/StartedClient.h"
 #include "platform/Clock.h"
 #include "support/LoopbackDisplay.h"
 #include "support/WaitUntil.h"
@@ -52,15 +53,15 @@ using TClientMaker = std::function<std::unique_ptr<TDisplayClientBase>()>;
 
 TClientMaker TcpClient(const std::string& settings) {
     return [settings] {
-        return std::make_unique<TDisplayClientVorlixTCPIP>(
+        return MakeClient<TDisplayClientVorlixTCPIP>(
             TDisplayBase("Hall", "", settings, DisplayType_Vorlix3Ip), false);
     };
 }
 
 TClientMaker SerialClient(const std::string& device) {
     return [device] {
-        return std::make_unique<TDisplayClientVorlix3COM>(
-            TDisplayBase("Hall", "", device, DisplayType_Vorlix3Com), false);
+        return MakeClient<TDisplayClientVorlix3COM>(TDisplayBase("Hall", "", device, DisplayType_Vorlix3Com),
+                                                    false);
     };
 }
 
@@ -160,7 +161,7 @@ TEST(ConnectionStatus, ALossStaysTheLastErrorUntilTheNextConnectionHasLastedASec
 
 TEST(ConnectionStatus, ADebugClientIsConnectedWhileItRuns) {
     const TDateTime before = Now();
-    TDisplayClientDebug client(TDisplayBase("Desk", "", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(TDisplayBase("Desk", "", "", DisplayType_Debug));
     TStatusRecorder recorder;
     recorder.Follow(client);
     const TConnectionStatus running = client.ConnectionStatus();

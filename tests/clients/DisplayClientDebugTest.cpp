@@ -1,6 +1,7 @@
 #include "clients/DisplayClientDebug.h"
 
 #include "clients/DisplayBase.h"
+#include "clients/StartedClient.h"
 #include "support/LogRecorder.h"
 #include "support/TestClock.h"
 #include "support/TestSource.h"
@@ -15,7 +16,7 @@ std::string Info(const std::string& message) {
 
 TEST(DisplayClientDebug, LogsTheValuesOfItsVariablesWhenOneChanges) {
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "[Temp]|[Time]", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(TDisplayBase("Lobby", "[Temp]|[Time]", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     ASSERT_TRUE(log.WaitFor(Info("To Lobby:   |  ")));
 
@@ -30,7 +31,7 @@ TEST(DisplayClientDebug, LogsTheValuesOfItsVariablesWhenOneChanges) {
 
 TEST(DisplayClientDebug, IgnoresSourcesItDoesNotListAndValuesThatDidNotChange) {
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "[Temp]", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(TDisplayBase("Lobby", "[Temp]", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     ASSERT_TRUE(log.WaitFor(Info("To Lobby:   ")));
 
@@ -51,7 +52,7 @@ TEST(DisplayClientDebug, IgnoresSourcesItDoesNotListAndValuesThatDidNotChange) {
 TEST(DisplayClientDebug, WithoutVariablesLogsNothingButItsCreation) {
     TLogRecorder log;
     {
-        TDisplayClientDebug client(TDisplayBase("Empty", "", "", DisplayType_Debug));
+        TStartedClient<TDisplayClientDebug> client(TDisplayBase("Empty", "", "", DisplayType_Debug));
         client.SetOnLogMessage(log.Handler());
         client.UpdateVariables(TTestSource("Temp", {"21"}));
         // Several worker cycles pass while the client is told to stop and waits for its worker.
@@ -64,7 +65,8 @@ TEST(DisplayClientDebug, WithoutVariablesLogsNothingButItsCreation) {
 TEST(DisplayClientDebug, RotatesAMultiLineValueOneLineAtATime) {
     TestClock clock;
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "[Lines]|[Mark]", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(
+        TDisplayBase("Lobby", "[Lines]|[Mark]", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     client.UpdateVariables(TTestSource("Lines", {"A", "B"}, 1000));
     ASSERT_TRUE(log.WaitFor(Info("To Lobby:  A |  ")));
@@ -81,7 +83,7 @@ TEST(DisplayClientDebug, RotatesAMultiLineValueOneLineAtATime) {
 
 TEST(DisplayClientDebug, PushedStringsOnlyRaiseTheWarning) {
     TLogRecorder log;
-    TDisplayClientDebug client(TDisplayBase("Lobby", "", "", DisplayType_Debug));
+    TStartedClient<TDisplayClientDebug> client(TDisplayBase("Lobby", "", "", DisplayType_Debug));
     client.SetOnLogMessage(log.Handler());
     client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
     EXPECT_TRUE(client.SendConfigString("-sc0 -t\"x\""));

@@ -1,6 +1,8 @@
 #include "clients/DisplayClient.h"
 
 #include "clients/DisplayBase.h"
+#include "clients/DisplayClientDebug.h"
+#include "clients/StartedClient.h"
 #include "support/LogRecorder.h"
 #include "support/TestClock.h"
 #include "support/TestSource.h"
@@ -9,30 +11,30 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace {
 
 // The base with its protected parts in reach.
-class TProbeClient final : public TDisplayClientBase {
+class TProbe : public TDisplayClientBase {
 public:
-    explicit TProbeClient(bool runningFromStart = false)
-        : TDisplayClientBase("TProbeClient", DisplayType_Debug, "Probe", runningFromStart) {
-        StartWorker();
-    }
-    ~TProbeClient() override { StopWorker(); }
+    explicit TProbe(bool runningFromStart = false)
+        : TDisplayClientBase("TProbeClient", DisplayType_Debug, "Probe", runningFromStart) {}
     TConnectionStatus ConnectionStatus() const override { return {}; }
     using TDisplayClientBase::ResolveVariables;
     using TDisplayClientBase::SubscribeVariable;
 };
 
 // A running client in automatic mode whose display refuses every view.
-class TRefusingClient final : public TDisplayClientBase {
+class TRefusing : public TDisplayClientBase {
 public:
-    TRefusingClient() : TDisplayClientBase("TRefusingClient", DisplayType_Debug, "Refusing", true) {
+    TRefusing() : TDisplayClientBase("TRefusingClient", DisplayType_Debug, "Refusing", true) {
         SubscribeVariable("[Temp]");
-        StartWorker();
     }
-    ~TRefusingClient() override { StopWorker(); }
     TConnectionStatus ConnectionStatus() const override { return {}; }
 
     std::atomic<int> Attempts{0};
@@ -43,6 +45,9 @@ protected:
         return false;
     }
 };
+
+using TProbeClient = TStartedClient<TProbe>;
+using TRefusingClient = TStartedClient<TRefusing>;
 
 // Counts its readings, so that a test sees a worker come round again.
 class TCountingClock final : public TestClock {
@@ -145,6 +150,63 @@ TEST(DisplayClientBase, ResolveVariablesLogsAReferenceCycleOnce) {
         EXPECT_EQ(client.ResolveVariables("-t\"[Rec]\""), "-t\"\"");
     }
     EXPECT_EQ(log.Count(FormatLogText(LogType_Error, "Reference cycle in [Rec]")), 1u);
+}
+
+// A log handler may wait for another thread that uses the client: no lock of the client is held
+// while the handler runs. (Were one held, the other thread would wait for it, and the handler's
+// wait would run out.) Once when the worker sends a view in automatic mode, once when resolving
+// meets a reference cycle.
+TEST(DisplayClientBase, ALogHandlerMayWaitForAnotherThreadThatUsesTheClient) {
+    using TClientPtr = std::unique_ptr<TDisplayClientBase>;
+    const struct {
+        const char* name;
+        std::function<TClientPtr()> make;
+        std::function<void(TDisplayClientBase&)> provoke;
+        std::string message;
+    } cases[] = {
+        {"automatic send",
+         [] {
+             return TClientPtr(
+                 MakeClient<TDisplayClientDebug>(TDisplayBase("Lobby", "[Temp]", "", DisplayType_Debug)));
+         },
+         [](TDisplayClientBase& client) { client.UpdateVariables(TTestSource("Temp", {"21"})); },
+         FormatLogText(LogType_Info, "To Lobby:  21 ")},
+        {"reference cycle",
+         [] {
+             TClientPtr client = MakeClient<TProbe>();
+             client->SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
+             client->UpdateVariables(TExactSource("Rec", "[Rec]"));
+             return client;
+         },
+         [](TDisplayClientBase& client) { client.ResolvedConfigString("[Rec]"); },
+         FormatLogText(LogType_Error, "Reference cycle in [Rec]")},
+    };
+    for (const auto& c : cases) {
+        const TClientPtr client = c.make();
+        clienttest::TLogRecorder log;
+        const TDLogMessage record = log.Handler();
+        std::atomic<bool> handled{false};
+        std::atomic<bool> otherThreadDone{false};
+        // Joined after the handler has returned: a thread stuck on a lock held around the handler
+        // gets it then.
+        std::thread other;
+        client->SetOnLogMessage([&](const std::string& source, const std::string& msg) {
+            if (msg == c.message && !handled.exchange(true)) {
+                std::promise<void> done;
+                const std::future<void> finished = done.get_future();
+                other = std::thread([&client, done = std::move(done)]() mutable {
+                    client->ResolvedConfigString("[Other]");
+                    done.set_value();
+                });
+                otherThreadDone = finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            }
+            record(source, msg);
+        });
+        c.provoke(*client);
+        ASSERT_TRUE(log.WaitFor(c.message)) << c.name;
+        other.join();
+        EXPECT_TRUE(otherThreadDone) << c.name << ": the handler ran with a lock of the client held";
+    }
 }
 
 TEST(DisplayClientBase, PushModeFilesEverySourceAndAutomaticModeOnlyTheListedOnes) {

@@ -1,6 +1,7 @@
 #include "clients/DisplayClientVorlix3COM.h"
 
 #include "clients/DisplayBase.h"
+#include "clients/StartedClient.h"
 #include "platform/VorlixError.h"
 #include "support/LogRecorder.h"
 #include "support/PseudoTerminal.h"
@@ -23,7 +24,7 @@ const std::string Greeting = "-dac -i100 -v\r";
 // A serial client on `device`, in push mode and started.
 std::unique_ptr<TDisplayClientVorlix3COM> StartedClient(const std::string& device, TLogRecorder& log,
                                                         const std::string& configuration = "") {
-    auto client = std::make_unique<TDisplayClientVorlix3COM>(
+    auto client = MakeClient<TDisplayClientVorlix3COM>(
         TDisplayBase("Door", configuration, device, DisplayType_Vorlix3Com), false);
     client->SetOnLogMessage(log.Handler());
     client->SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
@@ -167,8 +168,8 @@ TEST(DisplayClientVorlix3COM, SettingsTextNamesThePort) {
             throw EVorlixError("no such device");
         };
         TLogRecorder log;
-        TDisplayClientVorlix3COM client(TDisplayBase("Door", "", "/dev/ttyUSB7", DisplayType_Vorlix3Com),
-                                        false, recordDevice);
+        TStartedClient<TDisplayClientVorlix3COM> client(
+            TDisplayBase("Door", "", "/dev/ttyUSB7", DisplayType_Vorlix3Com), false, recordDevice);
         client.SetOnLogMessage(log.Handler());
         client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
         client.ThreadStart();

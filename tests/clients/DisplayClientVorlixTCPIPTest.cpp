@@ -1,6 +1,7 @@
 #include "clients/DisplayClientVorlixTCPIP.h"
 
 #include "clients/DisplayBase.h"
+#include "clients/StartedClient.h"
 #include "platform/VorlixError.h"
 #include "support/LogRecorder.h"
 #include "support/LoopbackDisplay.h"
@@ -28,7 +29,7 @@ const std::string Greeting = "-dac\r\n-v\r\n";
 std::unique_ptr<TDisplayClientVorlixTCPIP>
 StartedClient(const std::string& settings, TLogRecorder& log, TTcpConnectionFactory connect = TcpConnector(),
               std::chrono::milliseconds writeStall = TDisplayLink::WriteStall) {
-    auto client = std::make_unique<TDisplayClientVorlixTCPIP>(
+    auto client = MakeClient<TDisplayClientVorlixTCPIP>(
         TDisplayBase("Hall", "", settings, DisplayType_Vorlix3Ip), false, std::move(connect), writeStall);
     client->SetOnLogMessage(log.Handler());
     client->SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
@@ -148,7 +149,7 @@ TEST(DisplayClientVorlixTCPIP, SettingsTextIsAnAddressAndAPort) {
             done(nullptr, "refused");
         };
         TLogRecorder log;
-        auto client = std::make_unique<TDisplayClientVorlixTCPIP>(
+        auto client = MakeClient<TDisplayClientVorlixTCPIP>(
             TDisplayBase("Hall", "", "192.168.0.9:5000", DisplayType_Vorlix3Ip), false, record);
         client->SetOnLogMessage(log.Handler());
         client->SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
@@ -198,7 +199,7 @@ TEST(DisplayClientVorlixTCPIP, RejectedSettingsConnectNowhereUntilTheyAreChanged
                 }
                 done(nullptr, "refused");
             };
-            auto& client = *clients.emplace_back(std::make_unique<TDisplayClientVorlixTCPIP>(
+            auto& client = *clients.emplace_back(MakeClient<TDisplayClientVorlixTCPIP>(
                 TDisplayBase("Hall", "", fromStart ? settings : "10.1.2.3:4000", DisplayType_Vorlix3Ip),
                 false, record));
             client.SetOnLogMessage(log.Handler());

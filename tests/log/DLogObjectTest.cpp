@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -137,6 +141,118 @@ TEST(DLogObject, AttachingWhileAnotherThreadLogsLosesNothing) {
     for (int i = 0; i < Count; ++i) {
         ASSERT_EQ(lines[static_cast<std::size_t>(i)].second, SprintF("  INFO: %d", i));
     }
+}
+
+// A handler that waits for another thread logging through the same object finds that thread
+// done at once: the object's lock is not held while a handler runs, and the other thread's message
+// follows once the handler has returned. (Were the lock held, the wait would run out instead.)
+TEST(DLogObject, AHandlerMayWaitForAnotherThreadThatLogsThroughTheSameObject) {
+    for (const bool relog : {false, true}) {
+        TLogger logger;
+        std::mutex linesLock;
+        Lines lines;
+        std::optional<std::future_status> otherThread;
+        // Joined after the handler has returned: a thread stuck on a lock held around the handler
+        // gets it then.
+        std::thread other;
+        const auto handle = [&](const std::string& msg) {
+            {
+                std::lock_guard lock(linesLock);
+                lines.emplace_back("TLogger", msg);
+            }
+            if (msg.ends_with("first")) {
+                std::promise<void> done;
+                const std::future<void> finished = done.get_future();
+                other = std::thread([&logger, done = std::move(done)]() mutable {
+                    logger.LogWarning("from another thread");
+                    done.set_value();
+                });
+                otherThread = finished.wait_for(std::chrono::seconds(10));
+            }
+        };
+        if (relog) {
+            logger.SetOnRelogMessage(
+                [&](TDLogType, const std::string&, const std::string& msg) { handle(msg); });
+        } else {
+            logger.SetOnLogMessage([&](const std::string&, const std::string& msg) { handle(msg); });
+        }
+        logger.LogError("first");
+        other.join();
+        ASSERT_TRUE(otherThread) << relog;
+        EXPECT_EQ(*otherThread, std::future_status::ready) << "the handler ran with the object's lock held";
+        const Lines expected =
+            relog ? Lines{{"TLogger", "first"}, {"TLogger", "from another thread"}}
+                  : Lines{{"TLogger", " ERROR: first"}, {"TLogger", "WARNING: from another thread"}};
+        std::lock_guard lock(linesLock);
+        EXPECT_EQ(lines, expected) << relog;
+    }
+}
+
+// What a handler logs through its own object reaches it after its own call, not inside it.
+TEST(DLogObject, AMessageLoggedByTheHandlerFollowsTheOneItHandles) {
+    TLogger logger;
+    Lines lines;
+    int depth = 0;
+    int deepest = 0;
+    logger.SetOnLogMessage([&](const std::string& source, const std::string& msg) {
+        deepest = std::max(deepest, ++depth);
+        lines.emplace_back(source, msg);
+        if (msg == "  INFO: outer") {
+            logger.LogInfoFmt("inner");
+            logger.SetOnRelogMessage([](TDLogType, const std::string&, const std::string&) {});
+        }
+        --depth;
+    });
+    logger.LogInfoFmt("outer");
+    logger.LogInfoFmt("after");
+    EXPECT_EQ(deepest, 1);
+    const Lines expected = {
+        {"TLogger", "  INFO: outer"}, {"TLogger", "  INFO: inner"}, {"TLogger", "  INFO: after"}};
+    EXPECT_EQ(lines, expected);
+}
+
+// Whoever sets a handler from another thread may free what the old one used as soon as the call
+// returns: the old handler has finished by then and is not called again. A worker logs without
+// pause while the main thread replaces the handler again and again.
+TEST(DLogObject, AReplacedHandlerIsNotCalledAfterTheSetterReturns) {
+    constexpr std::size_t Replacements = 200;
+    TLogger logger;
+    std::array<std::atomic<int>, Replacements + 1> running{};
+    std::array<std::atomic<bool>, Replacements + 1> replaced{};
+    std::atomic<int> lateCalls{0};
+    std::atomic<int> calls{0};
+    const auto handler = [&](std::size_t generation) {
+        return [&, generation](const std::string&, const std::string&) {
+            ++running[generation];
+            if (replaced[generation]) {
+                ++lateCalls;
+            }
+            ++calls;
+            std::this_thread::yield();
+            --running[generation];
+        };
+    };
+    logger.SetOnLogMessage(handler(0));
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) {
+            logger.LogInfoFmt("tick");
+        }
+    });
+    int stillRunning = 0;
+    for (std::size_t generation = 1; generation <= Replacements; ++generation) {
+        const int before = calls;
+        while (calls < before + 2) {
+            std::this_thread::yield();
+        }
+        logger.SetOnLogMessage(handler(generation));
+        replaced[generation - 1] = true;
+        stillRunning += running[generation - 1];
+    }
+    stop = true;
+    worker.join();
+    EXPECT_EQ(stillRunning, 0);
+    EXPECT_EQ(lateCalls, 0);
 }
 
 } // namespace

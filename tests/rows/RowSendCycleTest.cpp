@@ -3,6 +3,7 @@
 #include "clients/DisplayBase.h"
 #include "clients/DisplayClient.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
+#include "clients/StartedClient.h"
 #include "config/VDisplay.h"
 #include "support/LogRecorder.h"
 #include "support/LoopbackDisplay.h"
@@ -363,8 +364,8 @@ std::size_t Occurrences(const std::string& text, const std::string& piece) {
 TEST(RowSendCycleOnTheWire, ARowTooLargeForTheDisplayIsReportedOnce) {
     TestClock clock;
     TLoopbackDisplay display;
-    TDisplayClientVorlixTCPIP client(TDisplayBase("Hall", "", display.Address(), DisplayType_Vorlix3Ip),
-                                     false);
+    TStartedClient<TDisplayClientVorlixTCPIP> client(
+        TDisplayBase("Hall", "", display.Address(), DisplayType_Vorlix3Ip), false);
     client.SetClientMode(TDisplayClientBase::ClientMode_PushConfigstrings);
     client.ThreadStart();
     ASSERT_TRUE(WaitUntil([&] { return client.ConnectionCount() == 1; }));
