@@ -183,7 +183,7 @@ TEST(DisplayClientBase, ALogHandlerMayWaitForAnotherThreadThatUsesTheClient) {
     };
     for (const auto& c : cases) {
         const TClientPtr client = c.make();
-        clienttest::TLogRecorder log;
+        TLogRecorder log;
         const TDLogMessage record = log.Handler();
         std::atomic<bool> handled{false};
         std::atomic<bool> otherThreadDone{false};
