@@ -12,6 +12,7 @@
 #include "UnreadDisplays.h"
 
 #include "support/ChildProcess.h"
+#include "support/PseudoTerminal.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -81,7 +82,7 @@ bool ShowsARow(const std::string& received) {
 std::optional<TRunFigures> Run(benchmark::State& state, std::chrono::seconds window, bool besideUnread) {
     TLoopbackDisplays healthy(HealthyDisplays);
     const auto unreadTcp = besideUnread ? std::make_unique<TUnreadTcpDisplay>() : nullptr;
-    const auto unreadSerial = besideUnread ? std::make_unique<TUnreadSerialDisplay>() : nullptr;
+    const auto unreadSerial = besideUnread ? std::make_unique<TPseudoTerminal>() : nullptr;
     TempDir directory;
     TBenchConfiguration configuration(directory.Path());
     configuration.AddStaticSources(SourcesOfEachKind);
@@ -93,7 +94,7 @@ std::optional<TRunFigures> Run(benchmark::State& state, std::chrono::seconds win
     if (besideUnread) {
         configuration.AddDisplay(DisplayType_Vorlix3Ip, unreadTcp->Address(), 2, UnreadRowMsec,
                                  UnreadTcpRowLength);
-        configuration.AddDisplay(DisplayType_Vorlix3Com, unreadSerial->Device(), 2, UnreadRowMsec,
+        configuration.AddDisplay(DisplayType_Vorlix3Com, unreadSerial->Path(), 2, UnreadRowMsec,
                                  UnreadSerialRowLength);
     }
     configuration.Write();
@@ -120,7 +121,7 @@ std::optional<TRunFigures> Run(benchmark::State& state, std::chrono::seconds win
     // the reconnections after them.
     if (besideUnread &&
         (!headless.WaitForOutput(TcpStall, 60s) ||
-         !headless.WaitForOutput("Error while writing to port " + unreadSerial->Device(), 60s))) {
+         !headless.WaitForOutput("Error while writing to port " + unreadSerial->Path(), 60s))) {
         state.SkipWithError("an unread display's writes did not stall within 60 s");
         return std::nullopt;
     }

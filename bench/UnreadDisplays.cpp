@@ -2,11 +2,7 @@
 
 #include "support/LoopbackSocket.h"
 
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -25,23 +21,4 @@ TUnreadTcpDisplay::~TUnreadTcpDisplay() {
 
 std::string TUnreadTcpDisplay::Address() const {
     return "127.0.0.1:" + std::to_string(FPort);
-}
-
-// The slave side stays open here too, so the terminal never hangs up between the client's
-// connections; raw, so that nothing is echoed.
-TUnreadSerialDisplay::TUnreadSerialDisplay() {
-    char name[256] = {};
-    if (openpty(&FMaster, &FSlave, name, nullptr, nullptr) != 0) {
-        throw std::runtime_error("no pseudo-terminal");
-    }
-    FDevice = name;
-    termios settings{};
-    tcgetattr(FSlave, &settings);
-    cfmakeraw(&settings);
-    tcsetattr(FSlave, TCSANOW, &settings);
-}
-
-TUnreadSerialDisplay::~TUnreadSerialDisplay() {
-    close(FMaster);
-    close(FSlave);
 }
