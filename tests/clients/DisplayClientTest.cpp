@@ -182,8 +182,9 @@ TEST(DisplayClientBase, ALogHandlerMayWaitForAnotherThreadThatUsesTheClient) {
          FormatLogText(LogType_Error, "Reference cycle in [Rec]")},
     };
     for (const auto& c : cases) {
-        const TClientPtr client = c.make();
+        // Made before the client and so gone after it: the client's worker may still be logging.
         TLogRecorder log;
+        const TClientPtr client = c.make();
         const TDLogMessage record = log.Handler();
         std::atomic<bool> handled{false};
         std::atomic<bool> otherThreadDone{false};
