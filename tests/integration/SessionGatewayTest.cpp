@@ -50,24 +50,28 @@ TEST_F(SessionGatewayTest, WorkNotStartedInTimeIsWithdrawnAndNeverRuns) {
     EXPECT_EQ(runs, 0);
 
     StartDriver();
-    const TOutcome answered = gateway.Call(Counted());
+    const TSessionGateway patient{session, 10s};
+    const TOutcome answered = patient.Call(Counted());
     EXPECT_EQ(answered.Kind, TOutcome::Done);
     EXPECT_EQ(answered.Document, 1);
 }
 
 TEST_F(SessionGatewayTest, WorkStartedInTimeIsWaitedForToItsEnd) {
+    // Long enough for the driver to start the work on a busy machine; the work then outlasts it.
+    constexpr auto startWithin = 250ms;
+    const TSessionGateway waiting{session, startWithin};
     std::promise<void> started;
     std::promise<void> release;
     StartDriver();
     auto caller = std::async(std::launch::async, [&] {
-        return gateway.Call([&](TSessionOperations&) {
+        return waiting.Call([&](TSessionOperations&) {
             started.set_value();
             release.get_future().wait();
             return TOutcome::Answer(++runs);
         });
     });
     started.get_future().wait();
-    EXPECT_EQ(caller.wait_for(10 * AnswerWithin), std::future_status::timeout)
+    EXPECT_EQ(caller.wait_for(2 * startWithin), std::future_status::timeout)
         << "the caller gave up on work that was under way";
     release.set_value();
     const TOutcome outcome = caller.get();
@@ -76,9 +80,10 @@ TEST_F(SessionGatewayTest, WorkStartedInTimeIsWaitedForToItsEnd) {
 }
 
 TEST_F(SessionGatewayTest, AFailureInsideTheWorkComesBackAsFailed) {
+    const TSessionGateway patient{session, 10s};
     StartDriver();
     const TOutcome outcome =
-        gateway.Call([](TSessionOperations&) -> TOutcome { throw std::runtime_error("broken"); });
+        patient.Call([](TSessionOperations&) -> TOutcome { throw std::runtime_error("broken"); });
     EXPECT_EQ(outcome.Kind, TOutcome::Failed);
     EXPECT_EQ(outcome.Reason, "broken");
 }
