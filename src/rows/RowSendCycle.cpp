@@ -4,6 +4,10 @@
 #include "clients/DisplayLink.h"
 #include "config/VDisplay.h"
 #include "platform/SprintF.h"
+#include "rows/BrightnessSchedule.h"
+#include "rows/RowChoice.h"
+#include "rows/RowRuleTexts.h"
+#include "rows/RowsWithRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +16,14 @@
 namespace {
 
 constexpr std::uint16_t DefaultWidth = 64;
+
+// Readings of a cycle that was given none: no source has produced a value.
+class TNoSourceReadings : public TSourceReadings {
+public:
+    std::uint64_t ValuesVersion() const override { return 0; }
+    std::optional<std::int64_t> ProducedAtMs(const std::string&) const override { return std::nullopt; }
+    std::string Substituted(const std::string& expression) const override { return expression; }
+};
 
 } // namespace
 
@@ -115,11 +127,11 @@ void TRowSendCycle::Advance(std::int64_t now) {
     if (FCurrentRowIndex < FRows.size()) {
         FRows[FCurrentRowIndex]->Mark(false);
     }
-    ++FCurrentRowIndex;
-    if (FCurrentRowIndex >= FRows.size()) {
-        FCurrentRowIndex = 0;
-    }
-    if (FRows.size() == 0) {
+    const std::optional<std::size_t> next = NextRow(now);
+    if (!next) {
+        if (FRows.empty()) {
+            FCurrentRowIndex = 0;
+        }
         TDisplayClientBase* client = FClient();
         if (FNextTimeout > 0 && client != nullptr) {
             Send(*client, "-dac", nullptr);
@@ -128,7 +140,72 @@ void TRowSendCycle::Advance(std::int64_t now) {
         FShownCommand.clear();
         return;
     }
+    FCurrentRowIndex = *next;
     ShowCurrentRow(now);
+}
+
+std::optional<std::size_t> TRowSendCycle::NextRow(std::int64_t now) const {
+    if (FRows.empty()) {
+        return std::nullopt;
+    }
+    if (!AnyRowHasRule(FRows)) {
+        return FCurrentRowIndex + 1 < FRows.size() ? FCurrentRowIndex + 1 : 0;
+    }
+    const std::optional<std::size_t> current =
+        FCurrentRowIndex < FRows.size() ? std::optional(FCurrentRowIndex) : std::nullopt;
+    return NextRowToShow(Checks(), current, TRuleMoment::Of(FClock.Now(), now), Readings());
+}
+
+std::span<const TRowShowCheck> TRowSendCycle::Checks() const {
+    FChecks.resize(FRows.size());
+    FCheckedRows.resize(FRows.size());
+    for (std::size_t index = 0; index < FRows.size(); ++index) {
+        const TConfigurationRow& row = *FRows[index];
+        TCheckedRow checked{row.Text, row.TextIsParameter, row.Rule};
+        if (checked != FCheckedRows[index]) {
+            FChecks[index] =
+                row.Rule ? TRowShowCheck(*row.Rule, row.TextIsParameter, row.Text) : TRowShowCheck();
+            FCheckedRows[index] = std::move(checked);
+        }
+    }
+    return FChecks;
+}
+
+const TSourceReadings& TRowSendCycle::Readings() const {
+    static const TNoSourceReadings none;
+    return FSourceReadings != nullptr ? *FSourceReadings : none;
+}
+
+std::vector<TRowVerdict> TRowSendCycle::Verdicts() const {
+    return RowVerdicts(Checks(), TRuleMoment::Of(FClock.Now(), FClock.MonotonicMsecs()), Readings());
+}
+
+std::optional<unsigned> TRowSendCycle::BrightnessNow() const {
+    if (FRulesBesideRows) {
+        if (const auto windowed = BrightnessAt(FRulesBesideRows->Brightness, FClock.Now())) {
+            return static_cast<unsigned>(*windowed);
+        }
+    }
+    const TVDisplay* display = FDisplay();
+    return display != nullptr ? std::optional<unsigned>(display->Brightness()) : std::nullopt;
+}
+
+std::optional<TRowRules> TRowSendCycle::Rules() const {
+    return RulesFileOf(FRows, FRulesBesideRows);
+}
+
+void TRowSendCycle::SetRules(std::optional<TRowRules> rules) {
+    if (!rules) {
+        for (const auto& row : FRows) {
+            row->Rule.reset();
+        }
+        FRulesBesideRows.reset();
+        return;
+    }
+    FRulesBesideRows = AttachToRows(std::move(*rules), FRows);
+    for (const TRowRule& unapplied : FRulesBesideRows->Rows) {
+        Log(FormatLogText(LogType_Warning, UnappliedRowRuleMessage(unapplied)));
+    }
 }
 
 void TRowSendCycle::ShowCurrentRow(std::int64_t now) {
@@ -149,9 +226,10 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     }
     // Read before sending: a connection made while we send is restored at the next tick.
     FSentOnConnection = client->ConnectionCount();
-    if (display != nullptr && display->Brightness() != FLastSentBrightness &&
-        Send(*client, SprintF("-i%d", static_cast<int>(display->Brightness())), nullptr)) {
-        FLastSentBrightness = display->Brightness();
+    if (const auto brightness = display != nullptr ? BrightnessNow() : std::nullopt;
+        brightness && *brightness != FLastSentBrightness &&
+        Send(*client, SprintF("-i%d", static_cast<int>(*brightness)), nullptr)) {
+        FLastSentBrightness = *brightness;
     }
     FShownCommand = command;
     if (Send(*client, command, &row)) {
