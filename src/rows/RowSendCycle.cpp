@@ -144,7 +144,7 @@ void TRowSendCycle::Advance(std::int64_t now) {
     ShowCurrentRow(now);
 }
 
-std::optional<std::size_t> TRowSendCycle::NextRow(std::int64_t now) const {
+std::optional<std::size_t> TRowSendCycle::NextRow(std::int64_t now) {
     if (FRows.empty()) {
         return std::nullopt;
     }
@@ -153,7 +153,29 @@ std::optional<std::size_t> TRowSendCycle::NextRow(std::int64_t now) const {
     }
     const std::optional<std::size_t> current =
         FCurrentRowIndex < FRows.size() ? std::optional(FCurrentRowIndex) : std::nullopt;
-    return NextRowToShow(Checks(), current, TRuleMoment::Of(FClock.Now(), now), Readings());
+    const TRuleMoment moment = TRuleMoment::Of(FClock.Now(), now);
+    ReportConditionErrors(moment);
+    return NextRowToShow(Checks(), current, moment, Readings());
+}
+
+// A condition that gives an error hides its row; the log says so once per change of the message.
+void TRowSendCycle::ReportConditionErrors(const TRuleMoment& moment) {
+    const std::span<const TRowShowCheck> checks = Checks();
+    for (std::size_t index = 0; index < FRows.size(); ++index) {
+        const TConfigurationRow& row = *FRows[index];
+        if (!row.Rule || !row.Rule->When) {
+            continue;
+        }
+        const TRowVerdict verdict = checks[index].Check(moment, Readings());
+        std::string error = verdict.Reason == TRowShowReason::ConditionError ? verdict.Detail : std::string();
+        if (error != FConditionErrors[&row]) {
+            if (!error.empty()) {
+                Log(FormatLogText(LogType_Warning, SprintF("Row %d \"%s\" hidden: its condition %s gives: %s",
+                                                           index, row.Text, *row.Rule->When, error)));
+            }
+            FConditionErrors[&row] = std::move(error);
+        }
+    }
 }
 
 std::span<const TRowShowCheck> TRowSendCycle::Checks() const {
@@ -161,11 +183,12 @@ std::span<const TRowShowCheck> TRowSendCycle::Checks() const {
     FCheckedRows.resize(FRows.size());
     for (std::size_t index = 0; index < FRows.size(); ++index) {
         const TConfigurationRow& row = *FRows[index];
-        TCheckedRow checked{row.Text, row.TextIsParameter, row.Rule};
-        if (checked != FCheckedRows[index]) {
+        TCheckedRow& checked = FCheckedRows[index];
+        if (checked.Text != row.Text || checked.TextIsParameter != row.TextIsParameter ||
+            checked.Rule != row.Rule) {
             FChecks[index] =
                 row.Rule ? TRowShowCheck(*row.Rule, row.TextIsParameter, row.Text) : TRowShowCheck();
-            FCheckedRows[index] = std::move(checked);
+            checked = {row.Text, row.TextIsParameter, row.Rule};
         }
     }
     return FChecks;
@@ -303,6 +326,7 @@ std::unique_ptr<TConfigurationRow> TRowSendCycle::DeleteRow(std::size_t index) {
     std::unique_ptr<TConfigurationRow> row = std::move(FRows[index]);
     FRows.erase(FRows.begin() + static_cast<std::ptrdiff_t>(index));
     FOversizedRows.erase(row.get());
+    FConditionErrors.erase(row.get());
     return row;
 }
 
@@ -318,6 +342,7 @@ bool TRowSendCycle::MoveRow(std::size_t index, int direction) {
 void TRowSendCycle::ReplaceRows(TRows rows) {
     for (const auto& replaced : FRows) {
         FOversizedRows.erase(replaced.get());
+        FConditionErrors.erase(replaced.get());
     }
     FRows = std::move(rows);
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -127,10 +128,11 @@ private:
 
     void Advance(std::int64_t now);
     // The row to show after the current one; nothing when no row may show.
-    std::optional<std::size_t> NextRow(std::int64_t now) const;
+    std::optional<std::size_t> NextRow(std::int64_t now);
     // The rows' checks, made again for a row whose text or rule changed since.
     std::span<const TRowShowCheck> Checks() const;
     const TSourceReadings& Readings() const;
+    void ReportConditionErrors(const TRuleMoment& moment);
     void ShowCurrentRow(std::int64_t now);
     void ShowNotification(std::int64_t now);
     // The front notification has had its time: the next one, or the rotation again.
@@ -177,11 +179,11 @@ private:
         std::string Text;
         bool TextIsParameter = false;
         std::optional<TRowRule> Rule;
-
-        bool operator==(const TCheckedRow&) const = default;
     };
     mutable std::vector<TRowShowCheck> FChecks;
     mutable std::vector<TCheckedRow> FCheckedRows;
+    // The message each row's condition last gave, empty for none: logged when it changes.
+    std::map<const TConfigurationRow*, std::string> FConditionErrors;
 
     double FGaugeValue = 0;
     int FGaugeMaximum = 0;

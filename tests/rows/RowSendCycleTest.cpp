@@ -540,6 +540,30 @@ TEST_F(RowSendCycleRulesTest, ConditionsAndAgesFollowTheSources) {
                                                "[Temp] grader"}));
 }
 
+// A condition that gives an error hides its row, and the log says so once each time the message
+// comes anew.
+TEST_F(RowSendCycleRulesTest, AConditionThatGivesAnErrorHidesItsRowAndIsLoggedOncePerMessage) {
+    TTestReadings readings;
+    readings.Numbers["Besokare"] = "0";
+    cycle.SetSourceReadings(&readings);
+    AddRuledRows({{{"Per besökare", R"("when": "1 / [Besokare]")"}, {"Reserv", R"("fallback": true)"}}});
+    cycle.SetPause(false);
+    const std::string logged = "Row 0 \"Per besökare\" hidden: its condition 1 / [Besokare] gives: "
+                               "Floating point division by zero";
+    const auto reports = [&] { return log.Count(FormatLogText(LogType_Warning, logged)); };
+    Run(3300);
+    EXPECT_EQ(reports(), 1u) << log.All();
+    readings.Numbers["Besokare"] = "2";
+    Run(2200);
+    readings.Numbers["Besokare"] = "0";
+    Run(3300);
+    EXPECT_EQ(reports(), 2u) << log.All();
+    std::vector<std::string> texts = SentTexts(client.Sent);
+    std::erase(texts, "-i50");
+    EXPECT_EQ(texts, (std::vector<std::string>{"Reserv", "Reserv", "Reserv", "Per besökare", "Per besökare",
+                                               "Reserv", "Reserv", "Reserv"}));
+}
+
 // A brightness window replaces the display's brightness while it holds, sent just before the next
 // row; the display's record keeps its own.
 TEST_F(RowSendCycleRulesTest, BrightnessWindowsReplaceTheDisplaysBrightnessWhileTheyHold) {
