@@ -154,14 +154,22 @@ std::optional<std::size_t> TRowSendCycle::NextRow(std::int64_t now) {
     const std::optional<std::size_t> current =
         FCurrentRowIndex < FRows.size() ? std::optional(FCurrentRowIndex) : std::nullopt;
     const TRuleMoment moment = TRuleMoment::Of(FClock.Now(), now);
-    ReportConditionErrors(moment);
-    return NextRowToShow(Checks(), current, moment, Readings());
+    const std::span<const TRowShowCheck> checks = Checks();
+    const std::optional<std::size_t> next = NextRowToShow(checks, current, moment, Readings());
+    ReportConditionErrors(checks, current, next, moment);
+    return next;
 }
 
 // A condition that gives an error hides its row; the log says so once per change of the message.
-void TRowSendCycle::ReportConditionErrors(const TRuleMoment& moment) {
-    const std::span<const TRowShowCheck> checks = Checks();
-    for (std::size_t index = 0; index < FRows.size(); ++index) {
+// Only the rows passed over and the one chosen are looked at: their checks were just made, so this
+// costs nothing more.
+void TRowSendCycle::ReportConditionErrors(std::span<const TRowShowCheck> checks,
+                                          std::optional<std::size_t> current, std::optional<std::size_t> next,
+                                          const TRuleMoment& moment) {
+    const std::size_t first = current ? *current + 1 : 0;
+    const std::size_t looked = next ? (*next + FRows.size() - first) % FRows.size() + 1 : FRows.size();
+    for (std::size_t step = 0; step < looked; ++step) {
+        const std::size_t index = (first + step) % FRows.size();
         const TConfigurationRow& row = *FRows[index];
         if (!row.Rule || !row.Rule->When) {
             continue;

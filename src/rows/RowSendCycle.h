@@ -132,7 +132,9 @@ private:
     // The rows' checks, made again for a row whose text or rule changed since.
     std::span<const TRowShowCheck> Checks() const;
     const TSourceReadings& Readings() const;
-    void ReportConditionErrors(const TRuleMoment& moment);
+    // Logs the errors of the conditions of the rows from after `current` up to `next`.
+    void ReportConditionErrors(std::span<const TRowShowCheck> checks, std::optional<std::size_t> current,
+                               std::optional<std::size_t> next, const TRuleMoment& moment);
     void ShowCurrentRow(std::int64_t now);
     void ShowNotification(std::int64_t now);
     // The front notification has had its time: the next one, or the rotation again.
