@@ -17,6 +17,7 @@ constexpr double PairGrowth = 50;
 constexpr double GrowthTarget = 1.5 * PairGrowth;
 constexpr double EvaluatorSpeedupTarget = 10;
 constexpr double SendTargetMsec = 1;
+constexpr double RowChoiceTargetUsec = 50;
 constexpr double MqttTargetMsec = 10;
 constexpr double IdleTargetPercent = 0.1;
 constexpr double IdleTargetPercent100 = 0.3;
@@ -95,6 +96,7 @@ std::vector<TSummary::TRow> TSummary::BuildRows() const {
     AddEvaluators(rows);
     AddAsciiReduction(rows);
     AddSendPath(rows);
+    AddRowChoice(rows);
     AddMqtt(rows);
     AddHeadless(rows);
     AddApi(rows);
@@ -152,6 +154,14 @@ void TSummary::AddSendPath(std::vector<TRow>& rows) const {
     const auto p99 = Value("SendPath", "p99_ms");
     rows.push_back({"Send path over TCP, median of 10,000", Shown(median, "ms"), "", ""});
     rows.push_back(AtMost("Send path over TCP, 99th percentile", p99, "ms", 3, SendTargetMsec, "ms"));
+}
+
+void TSummary::AddRowChoice(std::vector<TRow>& rows) const {
+    const auto median = Value("RowChoice", "median_us");
+    const auto p99 = Value("RowChoice", "p99_us");
+    rows.push_back({"Next row of 1000 with rules, median of 10,000", Shown(median, "µs", 1), "", ""});
+    rows.push_back(
+        AtMost("Next row of 1000 with rules, 99th percentile", p99, "µs", 1, RowChoiceTargetUsec, "µs"));
 }
 
 void TSummary::AddMqtt(std::vector<TRow>& rows) const {

@@ -36,6 +36,7 @@ private:
     void AddEvaluators(std::vector<TRow>& rows) const;
     void AddAsciiReduction(std::vector<TRow>& rows) const;
     void AddSendPath(std::vector<TRow>& rows) const;
+    void AddRowChoice(std::vector<TRow>& rows) const;
     void AddMqtt(std::vector<TRow>& rows) const;
     void AddHeadless(std::vector<TRow>& rows) const;
     void AddApi(std::vector<TRow>& rows) const;

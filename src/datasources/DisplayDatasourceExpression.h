@@ -23,11 +23,14 @@ public:
     // The names in square brackets, in order of occurrence (ExpressionReferences).
     const std::vector<std::string>& Variables() const { return FVariables; }
 
+    // The expression with every bracketed name replaced by a number taken from the source of that
+    // name, as it is evaluated.
+    std::string Substituted() const;
+
     // Changed only through Reinitialize, which also finds its references.
     std::string Expression;
 
 private:
-    std::string Substituted() const;
     std::string ReplacementFor(const std::string& sourceName) const;
 
     std::vector<std::string> FVariables;

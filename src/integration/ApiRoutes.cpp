@@ -2,8 +2,10 @@
 
 #include "config/JsonText.h"
 #include "integration/PushRequests.h"
+#include "platform/NumberText.h"
 #include "platform/VorlixError.h"
 #include "rows/ConfigurationRow.h"
+#include "rows/RowRulesJson.h"
 
 #include <array>
 #include <functional>
@@ -60,6 +62,15 @@ int StatusOf(TOutcome::TKind kind) {
     return 503;
 }
 
+// The place of a row as a path names it.
+std::size_t RowIndexOf(const std::string& name) {
+    const auto index = WholeNumber<std::size_t>(name);
+    if (!index) {
+        throw EVorlixError("A row is named by its place, a whole number from 0: \"" + name + "\" is none");
+    }
+    return *index;
+}
+
 } // namespace
 
 TApiRoutes::TApiRoutes(const TSessionGateway& gateway, std::string token)
@@ -109,7 +120,7 @@ TApiAnswer TApiRoutes::Call(const TSessionGateway::TOperation& operation, const 
 TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
     // The operations run later on the driver's thread, perhaps after this request has given up
     // waiting: they hold copies of what they need.
-    static const std::array<TRoute, 7> routes{{
+    static const std::array<TRoute, 10> routes{{
         {{"healthz"},
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
@@ -149,6 +160,36 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
              return self.Call([](TSessionOperations& operations) { return operations.Displays(); });
+         }},
+        {{"api", "v1", "displays", "*", "rows"},
+         "GET",
+         [](const TApiRoutes& self, const TApiRequest&, const TNames& names) {
+             return self.Call(
+                 [name = names[0]](TSessionOperations& operations) { return operations.Rows(name); });
+         }},
+        {{"api", "v1", "displays", "*", "rows", "*", "rule"},
+         "PUT",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             try {
+                 return self.Call([name = names[0], index = RowIndexOf(names[1]),
+                                   rule = ParseRowRule(request.Body)](TSessionOperations& operations) {
+                     return operations.SetRowRule(name, index, rule);
+                 });
+             } catch (const EVorlixError& failure) {
+                 return Error(400, failure.what());
+             }
+         }},
+        {{"api", "v1", "displays", "*", "rows", "*", "rule"},
+         "DELETE",
+         [](const TApiRoutes& self, const TApiRequest&, const TNames& names) {
+             try {
+                 return self.Call(
+                     [name = names[0], index = RowIndexOf(names[1])](TSessionOperations& operations) {
+                         return operations.SetRowRule(name, index, std::nullopt);
+                     });
+             } catch (const EVorlixError& failure) {
+                 return Error(400, failure.what());
+             }
          }},
         {{"api", "v1", "displays", "*", "notify"},
          "POST",

@@ -1,5 +1,6 @@
 #include "integration/SessionOperations.h"
 
+#include "config/JsonText.h"
 #include "integration/DisplayConnected.h"
 #include "integration/Metrics.h"
 #include "model/StaticDateChange.h"
@@ -7,6 +8,8 @@
 #include "platform/KnownFiles.h"
 #include "platform/SprintF.h"
 #include "platform/TextPieces.h"
+#include "rows/RowRuleTexts.h"
+#include "rows/RowRulesJson.h"
 #include "session/DisplaySession.h"
 
 namespace {
@@ -40,6 +43,46 @@ json SourceDocument(const TLocalViewModel& model, const TDisplayDataSourceBase& 
             {"error", TextOrNull(status.LastError)}};
 }
 
+// Whether each row may show now, by its place.
+json ShowsNowOfRows(const TRowSendCycle* cycle) {
+    json rows = json::array();
+    if (cycle != nullptr) {
+        const std::vector<TRowVerdict> verdicts = cycle->Verdicts();
+        for (std::size_t index = 0; index < verdicts.size(); ++index) {
+            rows.push_back({{"index", index}, {"showsNow", verdicts[index].Shows()}});
+        }
+    }
+    return rows;
+}
+
+json RuleOrNull(const std::optional<TRowRule>& rule) {
+    if (!rule) {
+        return nullptr;
+    }
+    TRowRule members = *rule;
+    members.Index.reset();
+    members.Text.reset();
+    return ParseJsonText(RowRuleText(members));
+}
+
+json RowDocument(const TConfigurationRow& row, std::size_t index, const TRowVerdict& verdict) {
+    return {{"index", index},
+            {"text", row.Text},
+            {"parameter", row.TextIsParameter},
+            {"size", row.Size()},
+            {"align", row.Align()},
+            {"background", row.BackgroundColor()},
+            {"foreground", row.ForegroundColor()},
+            {"scrollSpeed", row.Scrollspeed()},
+            {"timeout", row.Timeout},
+            {"rule", RuleOrNull(row.Rule)},
+            {"showsNow", verdict.Shows()},
+            {"reason", verdict.Shows() ? json(nullptr) : json(RowShowReasonCode(verdict.Reason))},
+            {"reasonText", verdict.Shows()
+                               ? json(nullptr)
+                               : json(RowShowReasonText(verdict, row.Rule.value_or(TRowRule())))}};
+}
+
 json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
     const TDisplayClientBase* client = session.Model().GetDisplayClientFromCache(record.Name());
     const TRowSendCycle* cycle = session.Cycle(record.Name());
@@ -54,6 +97,8 @@ json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
             {"kind", record.DisplayType()},
             {"width", record.Width()},
             {"brightness", record.Brightness()},
+            {"brightnessNow", cycle != nullptr ? json(cycle->BrightnessNow().value_or(record.Brightness()))
+                                               : json(record.Brightness())},
             {"connected", status.State == TConnectionState::Connected},
             {"paused", state.Paused},
             {"softwareVersion", VersionOrNull(client)},
@@ -61,7 +106,13 @@ json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
             {"lastSent", TimeOrNull(state.LastSent)},
             {"lastError", TextOrNull(status.LastError)},
             {"rowsError", TextOrNull(session.RowsLoadError(record.Name()))},
+            {"rulesError", TextOrNull(session.RulesLoadError(record.Name()))},
+            {"rows", ShowsNowOfRows(cycle)},
             {"connections", client != nullptr ? client->ConnectionCount() : 0}};
+}
+
+TOutcome UnknownDisplay(const std::string& name) {
+    return TOutcome::Refusal(TOutcome::Unknown, SprintF("There is no display \"%s\"", name));
 }
 
 TOutcome UnknownSource(const std::string& name) {
@@ -163,4 +214,49 @@ TOutcome TSessionOperations::Notify(const std::string& displayName,
 
 std::string TSessionOperations::Metrics() const {
     return MetricsText(FSession);
+}
+
+TOutcome TSessionOperations::Rows(const std::string& displayName) const {
+    const TRowSendCycle* cycle = FSession.Cycle(displayName);
+    if (cycle == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    const std::vector<TRowVerdict> verdicts = cycle->Verdicts();
+    json rows = json::array();
+    for (std::size_t index = 0; index < cycle->Rows().size(); ++index) {
+        rows.push_back(RowDocument(*cycle->Rows()[index], index, verdicts[index]));
+    }
+    return TOutcome::Answer(std::move(rows));
+}
+
+TOutcome TSessionOperations::SetRowRule(const std::string& displayName, std::size_t index,
+                                        std::optional<TRowRule> rule) {
+    TRowSendCycle* cycle = FSession.Cycle(displayName);
+    if (cycle == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    if (index >= cycle->Rows().size()) {
+        return TOutcome::Refusal(TOutcome::Unknown,
+                                 SprintF("The display \"%s\" has no row %d", displayName, index));
+    }
+    if (const std::string failure = FSession.RulesLoadError(displayName); !failure.empty()) {
+        return TOutcome::Refusal(TOutcome::Refused,
+                                 "The rules file is kept as it is until it is mended: " + failure);
+    }
+    TConfigurationRow& row = *cycle->Rows()[index];
+    if (rule) {
+        // The row's place and text are written with the file.
+        rule->Index.reset();
+        rule->Text.reset();
+    }
+    std::swap(row.Rule, rule);
+    if (!FSession.SaveAll()) {
+        std::swap(row.Rule, rule);
+        return TOutcome::Refusal(FSession.LastSaveRefused() ? TOutcome::Refused : TOutcome::Failed,
+                                 FSession.LastSaveRefused()
+                                     ? FSession.LastSaveError()
+                                     : "The rule could not be saved; the log says why");
+    }
+    const std::vector<TRowVerdict> verdicts = cycle->Verdicts();
+    return TOutcome::Answer(RowDocument(row, index, verdicts[index]));
 }

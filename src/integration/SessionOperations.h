@@ -2,7 +2,10 @@
 
 #include "integration/Outcome.h"
 
+#include "rows/RowRule.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,13 @@ public:
     // Shows the message on a running, connected display; refused by one that is paused or not
     // connected, busy while TRowSendCycle::MaxNotifications wait.
     TOutcome Notify(const std::string& displayName, std::unique_ptr<TConfigurationRow> message);
+
+    // Every row of the display with its options, its rule, and whether it may show now and, when
+    // not, why.
+    TOutcome Rows(const std::string& displayName) const;
+    // Gives the row at `index` the rule (nothing: none) and saves: refused, changing nothing, when
+    // the save fails.
+    TOutcome SetRowRule(const std::string& displayName, std::size_t index, std::optional<TRowRule> rule);
 
     // Per display and per source counters in the Prometheus text format.
     std::string Metrics() const;

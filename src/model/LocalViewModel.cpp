@@ -65,6 +65,7 @@ void TLocalViewModel::LoadDisplay(const TVDisplay& stored) {
 std::vector<TDisplayClientBase*> TLocalViewModel::ReplaceConfiguration(TBaseObjectList<TVDataSource> sources,
                                                                        TBaseObjectList<TVDisplay> displays) {
     ReplaceSources(std::move(sources));
+    ++FValuesVersion;
     std::map<std::string, TDisplayBase> previousDescriptions;
     for (const TVDisplay& record : FLocalDisplays.Records()) {
         previousDescriptions.emplace(record.Name(), TDisplayBase(record));
@@ -147,7 +148,10 @@ void TLocalViewModel::CollectData() {
             if (source != nullptr && source->RefreshData()) {
                 record.SetValue(source->Value.DelimitedText());
                 refreshed.push_back(source);
-                FSourceStatus[record.Name()].LastError.clear();
+                TSourceStatus& status = FSourceStatus[record.Name()];
+                status.LastError.clear();
+                status.ProducedMonotonic = MonotonicMsecs();
+                ++FValuesVersion;
             }
         } catch (const std::exception& error) {
             TSourceStatus& status = FSourceStatus[record.Name()];

@@ -61,6 +61,8 @@ public:
 
     // The source's status; an empty one for a source no pass has met.
     TSourceStatus SourceStatus(const std::string& name) const;
+    // A number that changes whenever a source produces a value and when the sources are replaced.
+    std::uint64_t ValuesVersion() const { return FValuesVersion; }
     using TValueChanged = std::function<void(const TDisplayDataSourceBase& source)>;
     void SetOnValueChanged(TValueChanged handler) { FOnValueChanged = std::move(handler); }
 
@@ -81,4 +83,5 @@ private:
     TNamedCache<TDisplayClientBase> FLocalDisplayCache;
     std::map<std::string, TSourceStatus> FSourceStatus;
     TValueChanged FOnValueChanged;
+    std::uint64_t FValuesVersion = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What the collection passes have seen of one data source, for reports to the outside.
@@ -11,6 +12,9 @@ struct TSourceStatus {
     TDateTime Changed = 0;
     // The same moment on the monotonic reading, for the value's age.
     std::int64_t ChangedMonotonic = 0;
+    // When the source last produced a value (a successful refresh, a push among them, changed or
+    // not), on the monotonic reading; nothing while it never has.
+    std::optional<std::int64_t> ProducedMonotonic;
     // The failure of the latest refresh that failed, until a refresh produces data again.
     std::string LastError;
     std::uint64_t ErrorCount = 0;

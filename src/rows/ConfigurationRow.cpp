@@ -37,6 +37,7 @@ void TConfigurationRow::AssignTo(TBaseObject& dest) const {
     row.FForegroundColor = FForegroundColor;
     row.SetScrollspeed(FScrollSpeed);
     row.Timeout = Timeout;
+    row.Rule = Rule;
 }
 
 void TConfigurationRow::Change() const {

@@ -3,9 +3,11 @@
 #include "config/BaseObject.h"
 #include "config/RecordField.h"
 #include "rows/RowOptions.h"
+#include "rows/RowRule.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +32,8 @@ public:
     // What the row editor's "+" creates.
     static TConfigurationRow NewDefault() { return TConfigurationRow("", TCBFontSize_Large, 0, 0, 1, 1000); }
 
-    // Copies the persisted values (scroll speed through its setter); events, the change flag and
-    // the reserved area are not copied.
+    // Copies the persisted values (scroll speed through its setter) and the rule; events, the
+    // change flag and the reserved area are not copied.
     void AssignTo(TBaseObject& dest) const override;
     std::string ToString() const { return Text; }
 
@@ -68,6 +70,9 @@ public:
     std::string Text;
     // Display time in milliseconds.
     std::uint32_t Timeout = 0;
+    // When the row may show. Kept in the display's rules file, not in its rows file; its index and
+    // text there are those of the row when the file is written.
+    std::optional<TRowRule> Rule;
 
 private:
     std::uint8_t FLastFetchedArea = 0;

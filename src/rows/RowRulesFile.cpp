@@ -14,13 +14,17 @@ std::filesystem::path RowRulesFilePath(std::string_view directory, std::string_v
     return ConfigurationFilePath(directory, FrameName(displayName) + "-rowrules.json");
 }
 
-std::optional<TRowRules> ReadRowRulesFile(const std::filesystem::path& path) {
+std::optional<TRowRules> ReadRowRulesFile(const std::filesystem::path& path, TKnownFiles* files) {
     std::error_code error;
     if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found) {
         return std::nullopt;
     }
     try {
-        return ParseRowRules(ReadFileBytes(path, MaxInputSize));
+        std::string bytes = ReadFileBytes(path, MaxInputSize);
+        if (files != nullptr) {
+            files->Remember(path, bytes);
+        }
+        return ParseRowRules(bytes);
     } catch (const std::exception& failure) {
         throw EVorlixError(
             SprintF("Error while reading row rules from file \"%s\": %s", path.string(), failure.what()));

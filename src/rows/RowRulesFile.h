@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/KnownFiles.h"
 #include "platform/TextFileSet.h"
 #include "rows/RowRule.h"
 
@@ -14,9 +15,10 @@
 // "<frame name>-rowrules.json" in `directory`; trailing "/" and "\" do not matter.
 std::filesystem::path RowRulesFilePath(std::string_view directory, std::string_view displayName);
 
-// The rules in the file, or nothing when there is no file. Fails with "Error while reading row
-// rules from file \"%s\": %s" (the file and the reason, which names the member at fault).
-std::optional<TRowRules> ReadRowRulesFile(const std::filesystem::path& path);
+// The rules in the file, or nothing when there is no file; remembered in `files` when given. Fails with
+// "Error while reading row rules from file \"%s\": %s" (the file and the reason, which names the member at
+// fault).
+std::optional<TRowRules> ReadRowRulesFile(const std::filesystem::path& path, TKnownFiles* files = nullptr);
 
 // Stages `rules` as the file's new content, to be committed with the rows file it belongs to.
 void StageRowRulesFile(TTextFileSet& files, const std::filesystem::path& path, const TRowRules& rules);

@@ -4,6 +4,10 @@
 #include "clients/DisplayLink.h"
 #include "config/VDisplay.h"
 #include "platform/SprintF.h"
+#include "rows/BrightnessSchedule.h"
+#include "rows/RowChoice.h"
+#include "rows/RowRuleTexts.h"
+#include "rows/RowsWithRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +16,14 @@
 namespace {
 
 constexpr std::uint16_t DefaultWidth = 64;
+
+// Readings of a cycle that was given none: no source has produced a value.
+class TNoSourceReadings : public TSourceReadings {
+public:
+    std::uint64_t ValuesVersion() const override { return 0; }
+    std::optional<std::int64_t> ProducedAtMs(const std::string&) const override { return std::nullopt; }
+    std::string Substituted(const std::string& expression) const override { return expression; }
+};
 
 } // namespace
 
@@ -115,11 +127,11 @@ void TRowSendCycle::Advance(std::int64_t now) {
     if (FCurrentRowIndex < FRows.size()) {
         FRows[FCurrentRowIndex]->Mark(false);
     }
-    ++FCurrentRowIndex;
-    if (FCurrentRowIndex >= FRows.size()) {
-        FCurrentRowIndex = 0;
-    }
-    if (FRows.size() == 0) {
+    const std::optional<std::size_t> next = NextRow(now);
+    if (!next) {
+        if (FRows.empty()) {
+            FCurrentRowIndex = 0;
+        }
         TDisplayClientBase* client = FClient();
         if (FNextTimeout > 0 && client != nullptr) {
             Send(*client, "-dac", nullptr);
@@ -128,7 +140,103 @@ void TRowSendCycle::Advance(std::int64_t now) {
         FShownCommand.clear();
         return;
     }
+    FCurrentRowIndex = *next;
     ShowCurrentRow(now);
+}
+
+std::optional<std::size_t> TRowSendCycle::NextRow(std::int64_t now) {
+    if (FRows.empty()) {
+        return std::nullopt;
+    }
+    if (!AnyRowHasRule(FRows)) {
+        return FCurrentRowIndex + 1 < FRows.size() ? FCurrentRowIndex + 1 : 0;
+    }
+    const std::optional<std::size_t> current =
+        FCurrentRowIndex < FRows.size() ? std::optional(FCurrentRowIndex) : std::nullopt;
+    const TRuleMoment moment = TRuleMoment::Of(FClock.Now(), now);
+    const std::span<const TRowShowCheck> checks = Checks();
+    const std::optional<std::size_t> next = NextRowToShow(checks, current, moment, Readings());
+    ReportConditionErrors(checks, current, next, moment);
+    return next;
+}
+
+// A condition that gives an error hides its row; the log says so once per change of the message.
+// Only the rows passed over and the one chosen are looked at: their checks were just made, so this
+// costs nothing more.
+void TRowSendCycle::ReportConditionErrors(std::span<const TRowShowCheck> checks,
+                                          std::optional<std::size_t> current, std::optional<std::size_t> next,
+                                          const TRuleMoment& moment) {
+    const std::size_t first = current ? *current + 1 : 0;
+    const std::size_t looked = next ? (*next + FRows.size() - first) % FRows.size() + 1 : FRows.size();
+    for (std::size_t step = 0; step < looked; ++step) {
+        const std::size_t index = (first + step) % FRows.size();
+        const TConfigurationRow& row = *FRows[index];
+        if (!row.Rule || !row.Rule->When) {
+            continue;
+        }
+        const TRowVerdict verdict = checks[index].Check(moment, Readings());
+        std::string error = verdict.Reason == TRowShowReason::ConditionError ? verdict.Detail : std::string();
+        if (error != FConditionErrors[&row]) {
+            if (!error.empty()) {
+                Log(FormatLogText(LogType_Warning, SprintF("Row %d \"%s\" hidden: its condition %s gives: %s",
+                                                           index, row.Text, *row.Rule->When, error)));
+            }
+            FConditionErrors[&row] = std::move(error);
+        }
+    }
+}
+
+std::span<const TRowShowCheck> TRowSendCycle::Checks() const {
+    FChecks.resize(FRows.size());
+    FCheckedRows.resize(FRows.size());
+    for (std::size_t index = 0; index < FRows.size(); ++index) {
+        const TConfigurationRow& row = *FRows[index];
+        TCheckedRow& checked = FCheckedRows[index];
+        if (checked.Text != row.Text || checked.TextIsParameter != row.TextIsParameter ||
+            checked.Rule != row.Rule) {
+            FChecks[index] =
+                row.Rule ? TRowShowCheck(*row.Rule, row.TextIsParameter, row.Text) : TRowShowCheck();
+            checked = {row.Text, row.TextIsParameter, row.Rule};
+        }
+    }
+    return FChecks;
+}
+
+const TSourceReadings& TRowSendCycle::Readings() const {
+    static const TNoSourceReadings none;
+    return FSourceReadings != nullptr ? *FSourceReadings : none;
+}
+
+std::vector<TRowVerdict> TRowSendCycle::Verdicts() const {
+    return RowVerdicts(Checks(), TRuleMoment::Of(FClock.Now(), FClock.MonotonicMsecs()), Readings());
+}
+
+std::optional<unsigned> TRowSendCycle::BrightnessNow() const {
+    if (FRulesBesideRows) {
+        if (const auto windowed = BrightnessAt(FRulesBesideRows->Brightness, FClock.Now())) {
+            return static_cast<unsigned>(*windowed);
+        }
+    }
+    const TVDisplay* display = FDisplay();
+    return display != nullptr ? std::optional<unsigned>(display->Brightness()) : std::nullopt;
+}
+
+std::optional<TRowRules> TRowSendCycle::Rules() const {
+    return RulesFileOf(FRows, FRulesBesideRows);
+}
+
+void TRowSendCycle::SetRules(std::optional<TRowRules> rules) {
+    if (!rules) {
+        for (const auto& row : FRows) {
+            row->Rule.reset();
+        }
+        FRulesBesideRows.reset();
+        return;
+    }
+    FRulesBesideRows = AttachToRows(std::move(*rules), FRows);
+    for (const TRowRule& unapplied : FRulesBesideRows->Rows) {
+        Log(FormatLogText(LogType_Warning, UnappliedRowRuleMessage(unapplied)));
+    }
 }
 
 void TRowSendCycle::ShowCurrentRow(std::int64_t now) {
@@ -149,9 +257,10 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     }
     // Read before sending: a connection made while we send is restored at the next tick.
     FSentOnConnection = client->ConnectionCount();
-    if (display != nullptr && display->Brightness() != FLastSentBrightness &&
-        Send(*client, SprintF("-i%d", static_cast<int>(display->Brightness())), nullptr)) {
-        FLastSentBrightness = display->Brightness();
+    if (const auto brightness = display != nullptr ? BrightnessNow() : std::nullopt;
+        brightness && *brightness != FLastSentBrightness &&
+        Send(*client, SprintF("-i%d", static_cast<int>(*brightness)), nullptr)) {
+        FLastSentBrightness = *brightness;
     }
     FShownCommand = command;
     if (Send(*client, command, &row)) {
@@ -225,6 +334,7 @@ std::unique_ptr<TConfigurationRow> TRowSendCycle::DeleteRow(std::size_t index) {
     std::unique_ptr<TConfigurationRow> row = std::move(FRows[index]);
     FRows.erase(FRows.begin() + static_cast<std::ptrdiff_t>(index));
     FOversizedRows.erase(row.get());
+    FConditionErrors.erase(row.get());
     return row;
 }
 
@@ -240,6 +350,7 @@ bool TRowSendCycle::MoveRow(std::size_t index, int direction) {
 void TRowSendCycle::ReplaceRows(TRows rows) {
     for (const auto& replaced : FRows) {
         FOversizedRows.erase(replaced.get());
+        FConditionErrors.erase(replaced.get());
     }
     FRows = std::move(rows);
 }

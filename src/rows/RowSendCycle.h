@@ -4,14 +4,18 @@
 #include "platform/Clock.h"
 #include "rows/ConfigurationRow.h"
 #include "rows/RowOptions.h"
+#include "rows/RowRule.h"
+#include "rows/RowShowCheck.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,11 @@ class TVDisplay;
 //
 // When the client has connected anew since the cycle last sent (the display was cleared by its
 // greeting), the next tick sends the brightness and the current row again.
+//
+// Rows with rules (TConfigurationRow::Rule) show only while their rules let them: the cycle checks a
+// row when it is about to show it and skips those that may not show now, a row on show keeps its
+// display time, and when no row may show the display is cleared once. The display's brightness
+// windows replace its own brightness while they hold. Rows without rules show as always.
 //
 // A notification interrupts the rotation: it is shown at once for its display time, those queued
 // behind it follow in order, and then the interrupted row is shown again from the start.
@@ -58,6 +67,23 @@ public:
     // Swaps the row at `index` with its neighbour above (-1) or below (+1); false at the ends.
     bool MoveRow(std::size_t index, int direction);
     void ReplaceRows(TRows rows);
+
+    // The rules of the display as its rules file holds them, each row's rule with its row's place
+    // and text; nothing while it has no rules file and no row has a rule.
+    std::optional<TRowRules> Rules() const;
+    // Gives the rows their rules of `rules` (nothing: no rules file), logging once each rule that
+    // found no row. Call it after ReplaceRows with the rules file read with the rows.
+    void SetRules(std::optional<TRowRules> rules);
+    // The rules file apart from the rows' own rules: the brightness windows, the unknown members,
+    // and as its rows those that found no row; nothing while the display has no rules file.
+    const std::optional<TRowRules>& RulesBesideRows() const { return FRulesBesideRows; }
+    void SetRulesBesideRows(std::optional<TRowRules> rest) { FRulesBesideRows = std::move(rest); }
+    // What the rules read of the data sources; until set, no source has ever produced a value.
+    void SetSourceReadings(const TSourceReadings* readings) { FSourceReadings = readings; }
+    // Every row's verdict now.
+    std::vector<TRowVerdict> Verdicts() const;
+    // The brightness the display gets now: that of its brightness window that holds, or its own.
+    std::optional<unsigned> BrightnessNow() const;
 
     // The gauge: display time left of the current row in seconds, its maximum and main divisions.
     double GaugeValue() const { return FGaugeValue; }
@@ -101,6 +127,14 @@ private:
     static constexpr std::size_t NoRow = std::numeric_limits<std::size_t>::max();
 
     void Advance(std::int64_t now);
+    // The row to show after the current one; nothing when no row may show.
+    std::optional<std::size_t> NextRow(std::int64_t now);
+    // The rows' checks, made again for a row whose text or rule changed since.
+    std::span<const TRowShowCheck> Checks() const;
+    const TSourceReadings& Readings() const;
+    // Logs the errors of the conditions of the rows from after `current` up to `next`.
+    void ReportConditionErrors(std::span<const TRowShowCheck> checks, std::optional<std::size_t> current,
+                               std::optional<std::size_t> next, const TRuleMoment& moment);
     void ShowCurrentRow(std::int64_t now);
     void ShowNotification(std::int64_t now);
     // The front notification has had its time: the next one, or the rotation again.
@@ -139,6 +173,19 @@ private:
     std::uint64_t FSendFailures = 0;
     // The rows and notifications reported as too large for the display, until one of them is sent.
     std::set<const TConfigurationRow*> FOversizedRows;
+
+    std::optional<TRowRules> FRulesBesideRows;
+    const TSourceReadings* FSourceReadings = nullptr;
+    // The rows' checks, in row order, and what each was made from.
+    struct TCheckedRow {
+        std::string Text;
+        bool TextIsParameter = false;
+        std::optional<TRowRule> Rule;
+    };
+    mutable std::vector<TRowShowCheck> FChecks;
+    mutable std::vector<TCheckedRow> FCheckedRows;
+    // The message each row's condition last gave, empty for none: logged when it changes.
+    std::map<const TConfigurationRow*, std::string> FConditionErrors;
 
     double FGaugeValue = 0;
     int FGaugeMaximum = 0;

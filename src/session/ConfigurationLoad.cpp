@@ -6,6 +6,7 @@
 #include "datasources/DisplayDataSourceBase.h"
 #include "log/DLogObject.h"
 #include "platform/SprintF.h"
+#include "rows/RowRulesFile.h"
 #include "rows/RowsFile.h"
 
 #include <exception>
@@ -110,6 +111,14 @@ TLoadedConfiguration LoadConfiguration(const std::string& directory) {
             loaded.Rows[display.Name()] = ReadRowsFile(rowsFile, &loaded.Files);
         } catch (const std::exception& error) {
             loaded.Problems.push_back({rowsFile.string(), error.what()});
+        }
+        const std::filesystem::path rulesFile = RowRulesFilePath(directory, display.Name());
+        try {
+            if (auto rules = ReadRowRulesFile(rulesFile, &loaded.Files)) {
+                loaded.Rules[display.Name()] = std::move(*rules);
+            }
+        } catch (const std::exception& error) {
+            loaded.RulesProblems[display.Name()] = {rulesFile.string(), error.what()};
         }
     }
     return loaded;

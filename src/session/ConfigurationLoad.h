@@ -26,8 +26,13 @@ struct TLoadedConfiguration {
     TBaseObjectList<TVDisplay> Displays;
     // By display name.
     std::map<std::string, TRowSendCycle::TRows> Rows;
+    // By display name, for those with a rules file that loaded.
+    std::map<std::string, TRowRules> Rules;
     // Empty when the directory loads as it is.
     std::vector<TConfigurationProblem> Problems;
+    // Rules files that did not load, by display name: those displays run without rules, which
+    // stops no load.
+    std::map<std::string, TConfigurationProblem> RulesProblems;
     // What each file held as it was read.
     TKnownFiles Files;
 };
@@ -37,8 +42,7 @@ struct TLoadedConfiguration {
 std::vector<TLogText> CreationMessages(const TVDataSource& record);
 std::vector<TLogText> CreationMessages(const TVDisplay& record);
 
-// Reads both configuration files and every display's rows file, and builds every data source and
-// display client once, idle, to hear what they say of their settings texts: each error is a
-// problem, and so is a name that more than one source, or more than one display, has. Connects
-// nothing and writes nothing.
+// Reads both configuration files and every display's rows file and rules file, and builds every data source
+// and display client once, idle, to hear what they say of their settings texts: each error is a problem, and
+// so is a name that more than one source, or more than one display, has. Connects nothing and writes nothing.
 TLoadedConfiguration LoadConfiguration(const std::string& directory);

@@ -5,7 +5,9 @@
 #include "platform/SprintF.h"
 #include "platform/TextFileSet.h"
 #include "platform/VorlixError.h"
+#include "rows/RowRulesFile.h"
 #include "rows/RowsFile.h"
+#include "rows/RowsWithRules.h"
 #include "session/ConfigurationLoad.h"
 
 #include <algorithm>
@@ -81,6 +83,7 @@ void TDisplaySession::Start() {
     for (TDisplayClientBase* client : FModel.GetDisplays()) {
         auto cycle = MakeCycle(client->Name());
         LoadRows(*cycle);
+        LoadRules(*cycle);
         FCycles.push_back(std::move(cycle));
     }
 }
@@ -103,6 +106,7 @@ std::unique_ptr<TRowSendCycle> TDisplaySession::MakeCycle(const std::string& dis
         displayName, [this, displayName] { return FModel.GetDisplay(displayName); },
         [this, displayName] { return FModel.GetDisplayClientFromCache(displayName); }, FClock);
     cycle->SetOnLogMessage(FLog);
+    cycle->SetSourceReadings(&FReadings);
     cycle->SetPause(FPaused);
     return cycle;
 }
@@ -121,6 +125,14 @@ bool TDisplaySession::Reload() {
     Replace(std::move(loaded.Sources), std::move(loaded.Displays), loaded.Rows);
     FFiles = std::move(loaded.Files);
     FRowsNotLoaded.clear();
+    FRulesNotLoaded.clear();
+    for (const auto& cycle : FCycles) {
+        const auto rules = loaded.Rules.find(cycle->Name());
+        const auto problem = loaded.RulesProblems.find(cycle->Name());
+        TakeRules(*cycle,
+                  rules != loaded.Rules.end() ? std::optional(std::move(rules->second)) : std::nullopt,
+                  problem != loaded.RulesProblems.end() ? problem->second.Message : std::string());
+    }
     Log("Main", SprintF("Reloaded configuration from \"%s\"", FDirectory));
     return true;
 }
@@ -141,6 +153,7 @@ TConfigurationDraft TDisplaySession::Draft() const {
 }
 
 bool TDisplaySession::Apply(TConfigurationDraft draft) {
+    std::map<std::string, std::optional<TRowRules>> rulesBesideRows = RulesBesideRowsIn(draft);
     try {
         TTextFileSet files(FFiles);
         StageListFile(files, DataSourcesFilePath(FDirectory), draft.Sources);
@@ -149,6 +162,8 @@ bool TDisplaySession::Apply(TConfigurationDraft draft) {
             if (WritesRowsOf(display.Name())) {
                 StageRowsFile(files, RowsFilePath(FDirectory, display.Name()), draft.Rows[display.Name()]);
             }
+            StageRulesFile(files, display.Name(), draft.Rows[display.Name()],
+                           rulesBesideRows[display.Name()]);
         }
         files.Commit();
     } catch (const std::exception& error) {
@@ -157,6 +172,10 @@ bool TDisplaySession::Apply(TConfigurationDraft draft) {
     FLastSave = {};
     RetireRowsFiles(draft);
     Replace(std::move(draft.Sources), std::move(draft.Displays), draft.Rows);
+    for (const auto& cycle : FCycles) {
+        cycle->SetRulesBesideRows(std::move(rulesBesideRows[cycle->Name()]));
+    }
+    NoteRulesFilesWritten();
     Log("Main", SprintF("Saved data to directory \"%s\"", FDirectory));
     // The new sources exist, and show their values, at once.
     CollectTick();
@@ -172,19 +191,27 @@ void TDisplaySession::RetireRowsFiles(const TConfigurationDraft& draft) {
         if (RecordPlace(draft.Displays, name)) {
             continue;
         }
-        const fs::path file = RowsFilePath(FDirectory, name);
-        std::error_code error;
-        if (draft.RenamedDisplays.contains(name) && WritesRowsOf(name) && FFiles.Unchanged(file)) {
-            fs::remove(file, error);
-        } else if (fs::exists(file, error)) {
-            fs::rename(file, SetAsidePath(file), error);
-        }
-        if (error) {
-            Log("Main", FormatLogText(LogType_Warning, SprintF("%s: %s", file.string(), error.message())));
-        }
-        FFiles.Remember(file, std::nullopt);
+        const bool renamed = draft.RenamedDisplays.contains(name);
+        RetireFile(RowsFilePath(FDirectory, name), renamed && WritesRowsOf(name));
+        RetireFile(RowRulesFilePath(FDirectory, name), renamed && WritesRulesOf(name));
         FRowsNotLoaded.erase(name);
+        FRulesNotLoaded.erase(name);
     }
+}
+
+// A file whose content went to another is removed when `written` and it holds what the program
+// last knew there; any other is set aside.
+void TDisplaySession::RetireFile(const fs::path& file, bool written) {
+    std::error_code error;
+    if (written && FFiles.Unchanged(file)) {
+        fs::remove(file, error);
+    } else if (fs::exists(file, error)) {
+        fs::rename(file, SetAsidePath(file), error);
+    }
+    if (error) {
+        Log("Main", FormatLogText(LogType_Warning, SprintF("%s: %s", file.string(), error.message())));
+    }
+    FFiles.Remember(file, std::nullopt);
 }
 
 void TDisplaySession::FollowClients(const std::vector<TDisplayClientBase*>& created,
@@ -221,6 +248,74 @@ void TDisplaySession::LoadRows(TRowSendCycle& cycle) {
         Log(cycle.Name(), error.what());
         if (Exists(file)) {
             FRowsNotLoaded[cycle.Name()] = error.what();
+        }
+    }
+}
+
+void TDisplaySession::LoadRules(TRowSendCycle& cycle) {
+    try {
+        TakeRules(cycle, ReadRowRulesFile(RowRulesFilePath(FDirectory, cycle.Name()), &FFiles), {});
+    } catch (const std::exception& error) {
+        TakeRules(cycle, std::nullopt, error.what());
+    }
+}
+
+void TDisplaySession::TakeRules(TRowSendCycle& cycle, std::optional<TRowRules> rules,
+                                const std::string& failure) {
+    if (!failure.empty()) {
+        FRulesNotLoaded[cycle.Name()] = failure;
+        Log(cycle.Name(), FormatLogText(LogType_Error,
+                                        SprintF("%s; display %s runs without rules", failure, cycle.Name())));
+    }
+    cycle.SetRules(std::move(rules));
+}
+
+bool TDisplaySession::WritesRulesOf(const std::string& displayName) const {
+    return WritesRowsOf(displayName) && !FRulesNotLoaded.contains(displayName);
+}
+
+std::string TDisplaySession::RulesLoadError(const std::string& displayName) const {
+    const auto found = FRulesNotLoaded.find(displayName);
+    return found != FRulesNotLoaded.end() ? found->second : std::string();
+}
+
+// A renamed display's rules go with it; a display that took up a name given up has none yet.
+std::map<std::string, std::optional<TRowRules>>
+TDisplaySession::RulesBesideRowsIn(const TConfigurationDraft& draft) const {
+    std::map<std::string, std::string> loadedNameOf;
+    for (const auto& [from, to] : draft.RenamedDisplays) {
+        loadedNameOf[to] = from;
+    }
+    std::map<std::string, std::optional<TRowRules>> rest;
+    for (const TVDisplay& display : draft.Displays) {
+        const std::string& name = display.Name();
+        const auto renamed = loadedNameOf.find(name);
+        if (renamed == loadedNameOf.end() && draft.RenamedDisplays.contains(name)) {
+            continue;
+        }
+        if (const TRowSendCycle* cycle = Cycle(renamed != loadedNameOf.end() ? renamed->second : name)) {
+            rest[name] = cycle->RulesBesideRows();
+        }
+    }
+    return rest;
+}
+
+void TDisplaySession::StageRulesFile(TTextFileSet& files, const std::string& displayName,
+                                     const TRowSendCycle::TRows& rows,
+                                     const std::optional<TRowRules>& rest) const {
+    if (!WritesRulesOf(displayName)) {
+        return;
+    }
+    if (const auto rules = RulesFileOf(rows, rest)) {
+        StageRowRulesFile(files, RowRulesFilePath(FDirectory, displayName), *rules);
+    }
+}
+
+// A rules file once written is kept up to date by every save, even when its last rule goes.
+void TDisplaySession::NoteRulesFilesWritten() {
+    for (const auto& cycle : FCycles) {
+        if (!cycle->RulesBesideRows() && cycle->Rules() && WritesRulesOf(cycle->Name())) {
+            cycle->SetRulesBesideRows(TRowRules());
         }
     }
 }
@@ -292,11 +387,13 @@ bool TDisplaySession::SaveAll() {
             if (WritesRowsOf(cycle->Name())) {
                 StageRowsFile(files, RowsFilePath(FDirectory, cycle->Name()), cycle->Rows());
             }
+            StageRulesFile(files, cycle->Name(), cycle->Rows(), cycle->RulesBesideRows());
         }
         files.Commit();
     } catch (const std::exception& error) {
         return SaveFailed(error);
     }
+    NoteRulesFilesWritten();
     Log("Main", SprintF("Saved data to directory \"%s\"", FDirectory));
     FLastSave = {};
     return true;

@@ -6,9 +6,11 @@
 #include "platform/KnownFiles.h"
 #include "rows/RowSendCycle.h"
 #include "session/ConfigurationDraft.h"
+#include "session/ModelSourceReadings.h"
 #include "session/WorkQueue.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +26,10 @@
 // writing nothing, when a file it would replace changed on disk since the session loaded or saved
 // it: edits the operator has not reloaded yet are never lost. A rows file that is there but did not
 // load is never written; its display runs without rows until a reload reads the file.
+//
+// A display's rules file is read, written, renamed and set aside with its rows file, in the same
+// saves; one that does not load is never written, and its display runs without rules until a
+// reload reads the file.
 class TDisplaySession {
 public:
     // `log` receives every log line, possibly from the clients' worker threads.
@@ -79,6 +85,8 @@ public:
     // Why the rows file of the display did not load, when it is there but could not be read as
     // rows; empty otherwise.
     std::string RowsLoadError(const std::string& displayName) const;
+    // Why the rules file of the display did not load; empty when it did or is not there.
+    std::string RulesLoadError(const std::string& displayName) const;
 
     // The one way in for other threads: what they post runs on the driver's thread.
     TWorkQueue& Work() { return FWork; }
@@ -93,6 +101,16 @@ public:
 
 private:
     void LoadRows(TRowSendCycle& cycle);
+    void LoadRules(TRowSendCycle& cycle);
+    // Gives the cycle its rules as read from its file, or none with the reason logged.
+    void TakeRules(TRowSendCycle& cycle, std::optional<TRowRules> rules, const std::string& failure);
+    // Whether a save writes the rules file of the display: not when its rows or rules did not load.
+    bool WritesRulesOf(const std::string& displayName) const;
+    // The rest of each display's rules file (TRowSendCycle::RulesBesideRows) by its name in `draft`.
+    std::map<std::string, std::optional<TRowRules>> RulesBesideRowsIn(const TConfigurationDraft& draft) const;
+    void NoteRulesFilesWritten();
+    void StageRulesFile(TTextFileSet& files, const std::string& displayName, const TRowSendCycle::TRows& rows,
+                        const std::optional<TRowRules>& rest) const;
     // Whether a save writes the rows file of the display: not when it is there and did not load.
     bool WritesRowsOf(const std::string& displayName) const;
     // Notes why a save failed, logs it, and answers false.
@@ -101,6 +119,7 @@ private:
     void Replace(TBaseObjectList<TVDataSource> sources, TBaseObjectList<TVDisplay> displays,
                  std::map<std::string, TRowSendCycle::TRows>& rows);
     void RetireRowsFiles(const TConfigurationDraft& draft);
+    void RetireFile(const std::filesystem::path& file, bool written);
     void PrepareClient(TDisplayClientBase& client);
     std::unique_ptr<TRowSendCycle> MakeCycle(const std::string& displayName);
     // One cycle per client of the model after a reload, with the rows read for it; the cycles of
@@ -114,6 +133,7 @@ private:
     // Before the model: the clients' threads post to it until they are gone.
     TWorkQueue FWork;
     TLocalViewModel FModel;
+    TModelSourceReadings FReadings{FModel};
     std::vector<std::unique_ptr<TRowSendCycle>> FCycles;
     std::chrono::nanoseconds FLastPassDuration{0};
     struct TSaveFailure {
@@ -126,6 +146,8 @@ private:
     TKnownFiles FFiles;
     // By display name: why its rows file, which is there, did not load.
     std::map<std::string, std::string> FRowsNotLoaded;
+    // By display name: why its rules file, which is there, did not load.
+    std::map<std::string, std::string> FRulesNotLoaded;
     // What SetConnected and SetPaused last asked for, for displays that a reload adds.
     bool FConnected = false;
     bool FPaused = true;

@@ -145,7 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"DIR/local-displays.json: Side door: Could not parse 3x to a valid comportnumber",
                    "DIR/Frame_Side_door-definedrows.json: Error while reading configurationrows from file "
-                   "\"DIR/Frame_Side_door-definedrows.json\": The input value is not a valid Object"}}),
+                   "\"DIR/Frame_Side_door-definedrows.json\": The input value is not a valid Object"}},
+        // The display would run, without rules; the check names the file and the member.
+        CheckCase{"MalformedRulesFile",
+                  [](ConfigurationDir& config) {
+                      config.Dir().Write("Frame_Hall-rowrules.json",
+                                         R"({"rows": [{"index": 0, "days": ["mon"], "from": "25:00"}]})");
+                  },
+                  {"DIR/Frame_Hall-rowrules.json: Error while reading row rules from file "
+                   "\"DIR/Frame_Hall-rowrules.json\": rows[0].from: \"25:00\" is not a time HH:MM"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(HeadlessCheckTest, ReportsADirectoryThatCannotBeOpened) {

@@ -295,6 +295,62 @@ TEST_F(ApiServerTest, ReportsEveryDisplayAndTheMetrics) {
     EXPECT_EQ(health.Body, "ok");
 }
 
+// A row's rule is set, read and removed through the API and saved in the display's rules file; a
+// malformed one is refused naming its member. Whether the row may show follows its sources.
+TEST_F(ApiServerTest, RowRulesAreSetReadAndRemovedAndSaved) {
+    Start();
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
+    const json plain = Document(Send("GET", "/api/v1/displays/Hall/rows"));
+    EXPECT_EQ(plain, json::parse(R"([{"index": 0, "text": "Counter", "parameter": true, "size": 2, "align": 0,
+        "background": 0, "foreground": 1, "scrollSpeed": 0, "timeout": 60000, "rule": null, "showsNow": true,
+        "reason": null, "reasonText": null}])"));
+
+    const struct {
+        const char* Method;
+        const char* Path;
+        const char* Body;
+        int Status;
+        const char* Error;
+    } refused[] = {
+        {"PUT", "/api/v1/displays/Hall/rows/0/rule", R"({"from": "25:00"})", 400,
+         R"(from: "25:00" is not a time HH:MM)"},
+        {"PUT", "/api/v1/displays/Hall/rows/0/rule", R"({"maxAge": 600)", 400, ""},
+        {"PUT", "/api/v1/displays/Hall/rows/first/rule", "{}", 400, "\"first\" is none"},
+        {"PUT", "/api/v1/displays/Hall/rows/1/rule", "{}", 404, "The display \"Hall\" has no row 1"},
+        {"DELETE", "/api/v1/displays/Cellar/rows/0/rule", "", 404, "There is no display \"Cellar\""},
+        {"GET", "/api/v1/displays/Cellar/rows", "", 404, "There is no display \"Cellar\""},
+    };
+    for (const auto& r : refused) {
+        const auto reply = Send(r.Method, r.Path, r.Body);
+        EXPECT_EQ(reply.Status, r.Status) << r.Path << " " << r.Body;
+        EXPECT_NE(Document(reply).value("error", "").find(r.Error), std::string::npos) << reply.Body;
+    }
+    EXPECT_FALSE(std::filesystem::exists(config.Dir() / "Frame_Hall-rowrules.json"));
+
+    const auto set = Send("PUT", "/api/v1/displays/Hall/rows/0/rule", R"({"maxAge": 600, "note": "kept"})");
+    ASSERT_EQ(set.Status, 200) << set.Body;
+    const json row = Document(set);
+    EXPECT_EQ(row["rule"], json::parse(R"({"maxAge": 600, "note": "kept"})"));
+    EXPECT_EQ(row["showsNow"], false) << "Counter never had a value";
+    EXPECT_EQ(row["reason"], "valueTooOld");
+    EXPECT_EQ(row["reasonText"], "Värdet är äldre än 600 s");
+    const std::string saved = config.Dir().Read("Frame_Hall-rowrules.json");
+    EXPECT_NE(saved.find(R"("index": 0, "text": "Counter", "maxAge": 600, "note": "kept")"),
+              std::string::npos)
+        << saved;
+    const json hallState = Document(Send("GET", "/api/v1/displays"))[0];
+    EXPECT_EQ(hallState["rows"], json::parse(R"([{"index": 0, "showsNow": false}])"));
+    EXPECT_EQ(hallState["brightnessNow"], 50);
+
+    ASSERT_EQ(Send("PUT", "/api/v1/sources/Counter", R"({"lines": ["7"]})").Status, 200);
+    EXPECT_EQ(Document(Send("GET", "/api/v1/displays/Hall/rows"))[0]["showsNow"], true);
+
+    const auto removed = Send("DELETE", "/api/v1/displays/Hall/rows/0/rule");
+    ASSERT_EQ(removed.Status, 200) << removed.Body;
+    EXPECT_TRUE(Document(removed)["rule"].is_null());
+    EXPECT_EQ(config.Dir().Read("Frame_Hall-rowrules.json").find("Counter"), std::string::npos);
+}
+
 TEST_F(ApiServerTest, WithATokenEveryRequestNeedsIt) {
     Start("s3cret-token");
     struct TCase {

@@ -100,6 +100,8 @@ TEST_F(MqttBridgeTest, StatesAndPublicValuesAreRetainedAndFollowTheDisplay) {
     const auto states = broker.Subscribe("vorlix/displays/Hall/state");
     EXPECT_TRUE(states->WaitForOutput(R"(1 vorlix/displays/Hall/state {"name":"Hall","kind":4)", 5s));
     EXPECT_TRUE(states->WaitForOutput(R"("connected":true)", 5s)) << states->Output();
+    EXPECT_TRUE(states->WaitForOutput(R"("brightnessNow":50,)", 5s)) << states->Output();
+    EXPECT_TRUE(states->WaitForOutput(R"("rows":[{"index":0,"showsNow":true}],)", 5s)) << states->Output();
     const auto values = broker.Subscribe("vorlix/sources/+/value");
     EXPECT_TRUE(values->WaitForOutput("1 vorlix/sources/Menu/value {\"lines\":[\"Soup\"],\"changed\":", 5s))
         << values->Output();

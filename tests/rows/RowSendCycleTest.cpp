@@ -5,6 +5,8 @@
 #include "clients/DisplayClientVorlixTCPIP.h"
 #include "clients/StartedClient.h"
 #include "config/VDisplay.h"
+#include "rows/RowRulesJson.h"
+#include "rows/RuleFixtures.h"
 #include "support/LogRecorder.h"
 #include "support/LoopbackDisplay.h"
 #include "support/TestClock.h"
@@ -407,6 +409,198 @@ TEST(RowSendCycleOnTheWire, ARowTooLargeForTheDisplayIsReportedOnce) {
         return msg.find("Row of ") != std::string::npos;
     });
     EXPECT_NE(last->find("Row of 80052 bytes not sent to display Hall"), std::string::npos) << *last;
+}
+
+// What the display was given, by row text: "clear" for the clearing command, brightness commands
+// as they are.
+std::vector<std::string> SentTexts(const std::vector<std::string>& sent) {
+    std::vector<std::string> texts;
+    for (const std::string& command : sent) {
+        const std::size_t text = command.find("-t\"");
+        texts.push_back(command == "-dac" ? "clear"
+                        : text == std::string::npos
+                            ? command
+                            : command.substr(text + 3, command.find('"', text + 3) - text - 3));
+    }
+    return texts;
+}
+
+// Rows with a rule each (empty: none), in a rules file as a user writes one.
+struct TRuledRows {
+    std::vector<std::pair<std::string, std::string>> Rows;
+};
+
+class RowSendCycleRulesTest : public RowSendCycleTest {
+protected:
+    static void AddRuledRows(TRowSendCycle& to, const TRuledRows& rows, std::uint32_t timeout = 1000) {
+        std::string file = R"({"rows": [)";
+        for (const auto& [text, rule] : rows.Rows) {
+            to.AddRow(Row(text, timeout));
+            if (!rule.empty()) {
+                file += (file.back() == '[' ? "" : ",") + std::string(R"({"text": ")") + text + R"(", )" +
+                        rule + "}";
+            }
+        }
+        to.SetRules(ParseRowRules(file + "]}"));
+    }
+    void AddRuledRows(const TRuledRows& rows, std::uint32_t timeout = 1000) {
+        AddRuledRows(cycle, rows, timeout);
+    }
+};
+
+// The rows that show in turn at a moment of the week: each member of a rule alone and combined,
+// windows past midnight, the ends of a date range and the fallback row.
+TEST_F(RowSendCycleRulesTest, ShowsOnlyTheRowsWhoseRulesHoldNow) {
+    const TRuledRows lunch{
+        {{"Lunch", R"("days": ["mon", "tue", "wed", "thu", "fri"], "from": "11:00", "to": "14:00")"},
+         {"Alltid", ""}}};
+    const TRuledRows lunchOrElse{
+        {{"Lunch", R"("days": ["wed"], "from": "11:00", "to": "14:00")"}, {"Reserv", R"("fallback": true)"}}};
+    const TRuledRows friday{
+        {{"Natt", R"("days": ["fri"], "from": "22:00", "to": "06:00")"}, {"Reserv", R"("fallback": true)"}}};
+    const TRuledRows christmas{{{"Jul", R"("firstDate": "2026-12-24", "lastDate": "2026-12-26")"},
+                                {"Vanlig", R"("fallback": true)"}}};
+    const struct {
+        const char* Name;
+        TRuledRows Rows;
+        TDateTime Moment;
+        std::vector<std::string> Shown;
+    } cases[] = {
+        {"a weekday at noon", lunch, At(2026, 12, 9, 12, 0), {"Lunch", "Alltid", "Lunch"}},
+        {"the window's last minute", lunch, At(2026, 12, 9, 13, 59), {"Lunch", "Alltid", "Lunch"}},
+        {"the window's end", lunch, At(2026, 12, 9, 14, 0), {"Alltid", "Alltid", "Alltid"}},
+        {"a Saturday at noon", lunch, At(2026, 12, 12, 12, 0), {"Alltid", "Alltid", "Alltid"}},
+        {"the fallback waits", lunchOrElse, At(2026, 12, 9, 11, 0), {"Lunch", "Lunch", "Lunch"}},
+        {"the fallback shows", lunchOrElse, At(2026, 12, 9, 10, 59), {"Reserv", "Reserv", "Reserv"}},
+        {"a Friday night's window on Saturday", friday, At(2026, 12, 12, 5, 59), {"Natt", "Natt", "Natt"}},
+        {"Saturday's own night", friday, At(2026, 12, 12, 22, 0), {"Reserv", "Reserv", "Reserv"}},
+        {"the range's last day", christmas, At(2026, 12, 26, 23, 59), {"Jul", "Jul", "Jul"}},
+        {"after the range", christmas, At(2026, 12, 27, 0, 0), {"Vanlig", "Vanlig", "Vanlig"}},
+        {"before the range", christmas, At(2026, 12, 23, 23, 59), {"Vanlig", "Vanlig", "Vanlig"}},
+    };
+    for (const auto& c : cases) {
+        RecordingClient recording;
+        TRowSendCycle ruled(
+            "Hall", [this] { return &display; }, [&recording] { return &recording; }, clock);
+        clock.Set(c.Moment);
+        AddRuledRows(ruled, c.Rows, 60'000);
+        ruled.SetPause(false);
+        for (std::size_t turn = 0; turn < c.Shown.size(); ++turn) {
+            ruled.TimSenddataTimer();
+            clock.Advance(60'000 + 100);
+            clock.Set(c.Moment);
+        }
+        std::vector<std::string> texts = SentTexts(recording.Sent);
+        std::erase(texts, "-i50");
+        EXPECT_EQ(texts, c.Shown) << c.Name;
+    }
+}
+
+// A row on show keeps its display time when its window closes; the display is cleared once when no
+// row may show, stays clear, and shows the row again when its window opens.
+TEST_F(RowSendCycleRulesTest, ClearsOnceWhenNoRowMayShowAndShowsAgainWhenOneMay) {
+    clock.Set(At(2026, 12, 9, 13, 59, 55));
+    AddRuledRows({{{"Lunch", R"("from": "11:00", "to": "14:00")"}}}, 10'000);
+    cycle.SetPause(false);
+    Run(10'000);
+    EXPECT_EQ(SentTexts(client.Sent), (std::vector<std::string>{"-i50", "Lunch"}))
+        << "past 14:00 the row stands for its whole display time";
+    Run(20'000);
+    EXPECT_EQ(SentTexts(client.Sent), (std::vector<std::string>{"-i50", "Lunch", "clear"}));
+    EXPECT_EQ(cycle.State().RowIndex, std::nullopt);
+    clock.Set(At(2026, 12, 10, 11, 0));
+    Run(100);
+    EXPECT_EQ(SentTexts(client.Sent), (std::vector<std::string>{"-i50", "Lunch", "clear", "Lunch"}));
+}
+
+// A condition follows the values; a value older than its maximum age hides its row until the
+// source produces one again.
+TEST_F(RowSendCycleRulesTest, ConditionsAndAgesFollowTheSources) {
+    TTestReadings readings;
+    readings.Numbers["Besokare"] = "50";
+    readings.ProducedAt["Temp"] = clock.MonotonicMsecs();
+    cycle.SetSourceReadings(&readings);
+    AddRuledRows({{{"Fullt", R"("when": "[Besokare] > 100")"},
+                   {"[Temp] grader", R"("maxAge": 60)"},
+                   {"Välkommen", R"("fallback": true)"}}});
+    cycle.SetPause(false);
+    Run(2200);
+    readings.Numbers["Besokare"] = "150";
+    Run(2200);
+    clock.Advance(60'000);
+    Run(2200);
+    readings.Numbers["Besokare"] = "0";
+    Run(2200);
+    readings.ProducedAt["Temp"] = clock.MonotonicMsecs();
+    Run(2200);
+    std::vector<std::string> texts = SentTexts(client.Sent);
+    std::erase(texts, "-i50");
+    EXPECT_EQ(texts, (std::vector<std::string>{"[Temp] grader", "[Temp] grader", "Fullt", "[Temp] grader",
+                                               "Fullt", "Fullt", "Välkommen", "Välkommen", "[Temp] grader",
+                                               "[Temp] grader"}));
+}
+
+// A condition that gives an error hides its row, and the log says so once each time the message
+// comes anew.
+TEST_F(RowSendCycleRulesTest, AConditionThatGivesAnErrorHidesItsRowAndIsLoggedOncePerMessage) {
+    TTestReadings readings;
+    readings.Numbers["Besokare"] = "0";
+    cycle.SetSourceReadings(&readings);
+    AddRuledRows({{{"Per besökare", R"("when": "1 / [Besokare]")"}, {"Reserv", R"("fallback": true)"}}});
+    cycle.SetPause(false);
+    const std::string logged = "Row 0 \"Per besökare\" hidden: its condition 1 / [Besokare] gives: "
+                               "Floating point division by zero";
+    const auto reports = [&] { return log.Count(FormatLogText(LogType_Warning, logged)); };
+    Run(3300);
+    EXPECT_EQ(reports(), 1u) << log.All();
+    readings.Numbers["Besokare"] = "2";
+    Run(2200);
+    readings.Numbers["Besokare"] = "0";
+    Run(3300);
+    EXPECT_EQ(reports(), 2u) << log.All();
+    std::vector<std::string> texts = SentTexts(client.Sent);
+    std::erase(texts, "-i50");
+    EXPECT_EQ(texts, (std::vector<std::string>{"Reserv", "Reserv", "Reserv", "Per besökare", "Per besökare",
+                                               "Reserv", "Reserv", "Reserv"}));
+}
+
+// A brightness window replaces the display's brightness while it holds, sent just before the next
+// row; the display's record keeps its own.
+TEST_F(RowSendCycleRulesTest, BrightnessWindowsReplaceTheDisplaysBrightnessWhileTheyHold) {
+    clock.Set(At(2026, 12, 9, 21, 59, 59));
+    cycle.AddRow(Row("A"));
+    cycle.AddRow(Row("B"));
+    cycle.SetRules(ParseRowRules(R"({"brightness": [{"from": "22:00", "to": "06:00", "value": 20}]})"));
+    cycle.SetPause(false);
+    Run(2200);
+    clock.Set(At(2026, 12, 10, 5, 59, 59));
+    Run(2200);
+    EXPECT_EQ(SentTexts(client.Sent), (std::vector<std::string>{"-i50", "A", "-i20", "B", "A", "-i50", "B"}));
+    EXPECT_EQ(display.Brightness(), 50);
+    EXPECT_EQ(cycle.BrightnessNow(), 50u);
+}
+
+// Each row carries its rule: the file written again names each rule's row by its place and text
+// now, keeps the rules that found no row (logged once) and what the program does not know.
+TEST_F(RowSendCycleRulesTest, RulesFollowTheirRowsAndTheFileKeepsWhatItDoesNotApply) {
+    cycle.AddRow(Row("A"));
+    cycle.AddRow(Row("B"));
+    cycle.SetRules(ParseRowRules(R"({"rows": [{"index": 0, "text": "B", "from": "08:00", "extra": [1]},)"
+                                 R"( {"index": 3, "text": "Gone", "fallback": true}], "version": 2})"));
+    EXPECT_EQ(log.CountHolding("Gone"), 1u);
+    EXPECT_FALSE(cycle.Rows()[0]->Rule);
+    ASSERT_TRUE(cycle.Rows()[1]->Rule);
+    cycle.MoveRow(1, -1);
+    cycle.InsertRow(0, Row("C"));
+    const auto rules = cycle.Rules();
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(
+        RowRulesText(*rules),
+        RowRulesText(ParseRowRules(R"({"rows": [{"index": 1, "text": "B", "from": "08:00", "extra": [1]},)"
+                                   R"( {"index": 3, "text": "Gone", "fallback": true}], "version": 2})")));
+
+    cycle.SetRules(std::nullopt);
+    EXPECT_FALSE(cycle.Rules());
 }
 
 } // namespace

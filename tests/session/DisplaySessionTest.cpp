@@ -2,6 +2,8 @@
 
 #include "config/ConfigurationFiles.h"
 #include "platform/VorlixError.h"
+#include "rows/RowRulesFile.h"
+#include "rows/RowRulesJson.h"
 #include "rows/RowsFile.h"
 #include "session/ConfigurationRenames.h"
 #include "support/ConfigurationDir.h"
@@ -209,6 +211,33 @@ TEST_F(DisplaySessionTest, ARowsFileThatDidNotLoadIsNeverWritten) {
     session.Cycle("Hall")->ReplaceRows(TextRows({"Only"}));
     ASSERT_TRUE(session.SaveAll());
     EXPECT_EQ(config.ReadRows("Hall").size(), 1u) << "a file that loaded is saved again";
+}
+
+// A rules file that does not load stops nothing: its display runs without rules, the log says once
+// why (file and member), and no save writes over it until a reload reads it mended.
+TEST_F(DisplaySessionTest, ARulesFileThatDidNotLoadLeavesItsDisplayWithoutRulesAndIsKept) {
+    const fs::path file = RowRulesFilePath(config.Path(), "Hall");
+    const std::string broken = R"({"rows": [{"index": 0, "from": "25:00"}]})";
+    config.Dir().Write(file.filename(), broken);
+    session.Start();
+
+    EXPECT_FALSE(session.Cycle("Hall")->Rows()[0]->Rule);
+    EXPECT_EQ(log.CountHolding(file.string()), 1u) << log.All();
+    EXPECT_EQ(log.CountHolding(R"(rows[0].from: "25:00")"), 1u) << log.All();
+    EXPECT_EQ(log.CountHolding("display Hall runs without rules"), 1u) << log.All();
+    EXPECT_THAT(session.RulesLoadError("Hall"), HasSubstr(file.string()));
+    session.Cycle("Hall")->Rows()[0]->Rule = ParseRowRule(R"({"fallback": true})");
+    ASSERT_TRUE(session.SaveAll());
+    ASSERT_TRUE(session.Apply(session.Draft()));
+    EXPECT_EQ(config.Dir().Read(file.filename()), broken);
+    EXPECT_FALSE(fs::exists(config.Dir() / "Frame_Entrance_North_Side-rowrules.json"))
+        << "a display without rules gets no rules file";
+
+    config.Dir().Write(file.filename(), R"({"rows": [{"index": 0, "from": "20:00"}]})");
+    ASSERT_TRUE(session.Reload());
+    EXPECT_EQ(session.RulesLoadError("Hall"), "");
+    ASSERT_TRUE(session.Cycle("Hall")->Rows()[0]->Rule);
+    EXPECT_EQ(session.Cycle("Hall")->Rows()[0]->Rule->From, 20 * 60);
 }
 
 // A renamed display's rows file goes, since its rows went to the new file; one that did not load,

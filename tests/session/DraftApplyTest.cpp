@@ -1,6 +1,8 @@
 #include "session/DisplaySession.h"
 
 #include "DraftSamples.h"
+#include "rows/RowRulesFile.h"
+#include "rows/RowRulesJson.h"
 #include "rows/RowsFile.h"
 #include "session/ConfigurationRenames.h"
 #include "support/ConfigurationDir.h"
@@ -61,6 +63,32 @@ TEST_F(ApplyTest, RunsAndWritesTheDraftAndKeepsTheRowsOfWhatWasRemoved) {
     again.Start();
     EXPECT_EQ(again.Model().DataSourceRecords().Count(), 2u);
     EXPECT_EQ(again.Cycle("Lobby")->Rows().size(), 1u);
+}
+
+// A display's rules file goes where its rows file goes: renamed with the display, set aside with a
+// removed one; the rules run on under the new name.
+TEST_F(ApplyTest, RulesFilesAreRenamedAndSetAsideWithTheirRowsFiles) {
+    const std::string hallRules =
+        R"({"rows": [{"index": 0, "text": "Count [Counter]", "from": "08:00", "note": [1]}],)"
+        R"( "brightness": [{"from": "22:00", "to": "06:00", "value": 20}], "version": 2})";
+    const std::string officeRules = R"({"rows": [{"index": 0, "fallback": true}]})";
+    config.Dir().Write("Frame_Hall-rowrules.json", hallRules);
+    config.Dir().Write("Frame_Office-rowrules.json", officeRules);
+    ASSERT_TRUE(session.Reload());
+    ASSERT_TRUE(session.Cycle("Hall")->Rows()[0]->Rule);
+
+    TConfigurationDraft draft = session.Draft();
+    RenameDisplay(draft, 0, "Big Hall");
+    draft.Displays.Extract(1);
+    draft.Rows.erase("Office");
+    ASSERT_TRUE(session.Apply(std::move(draft)));
+
+    const auto files = config.Dir().Contents();
+    EXPECT_FALSE(files.contains("Frame_Hall-rowrules.json"));
+    EXPECT_EQ(ReadRowRulesFile(config.Dir() / "Frame_Big_Hall-rowrules.json"), ParseRowRules(hallRules));
+    EXPECT_FALSE(files.contains("Frame_Office-rowrules.json"));
+    EXPECT_EQ(files.at("Frame_Office-rowrules.json.removed"), officeRules);
+    EXPECT_EQ(session.Cycle("Big Hall")->Rules(), ParseRowRules(hallRules));
 }
 
 TEST_F(ApplyTest, AFailedWriteChangesNothing) {

@@ -1,11 +1,14 @@
 #include "session/RowEdits.h"
 
+#include "rows/RowRulesFile.h"
+#include "rows/RowRulesJson.h"
 #include "session/DisplaySession.h"
 #include "support/ConfigurationDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -178,6 +181,39 @@ TEST_F(RowEditsTest, UndoBringsTheLastDeletedRowBackWhereItStood) {
     EXPECT_EQ(restored->Text, "C");
     EXPECT_EQ(OnDisk(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(edits.UndoDelete(), nullptr) << "only the row deleted last comes back";
+}
+
+// The rules file is written with the rows file by every edit, each rule naming its row's place and
+// text as they are now; it is made only when a rule is first set.
+TEST_F(RowEditsTest, RulesFollowTheirRowsThroughEveryEdit) {
+    const std::filesystem::path file = RowRulesFilePath(config.Path(), "Hall");
+    ASSERT_TRUE(edits.Move(0, 1));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no rule, no rules file";
+
+    Hall().Rows()[1]->Rule = ParseRowRule(R"({"from": "08:00", "note": "kept"})");
+    ASSERT_TRUE(session.SaveAll());
+    const auto ruleOnDisk = [&] {
+        const auto rules = ReadRowRulesFile(file);
+        EXPECT_TRUE(rules);
+        return rules && !rules->Rows.empty() ? RowRuleText(rules->Rows[0]) : std::string("none");
+    };
+    const auto rule = [](int index, const std::string& text) {
+        return RowRuleText(ParseRowRule(R"({"index": )" + std::to_string(index) + R"(, "text": ")" + text +
+                                        R"(", "from": "08:00", "note": "kept"})"));
+    };
+    EXPECT_EQ(ruleOnDisk(), rule(1, "A"));
+
+    ASSERT_TRUE(edits.Change(*Hall().Rows()[1], Fields("A2", "2")));
+    EXPECT_EQ(ruleOnDisk(), rule(1, "A2"));
+    std::unique_ptr<TConfigurationRow> added = std::make_unique<TConfigurationRow>();
+    ASSERT_TRUE(edits.Add(added, Fields("D", "1")));
+    ASSERT_TRUE(edits.Move(1, -1));
+    EXPECT_EQ(ruleOnDisk(), rule(0, "A2"));
+    ASSERT_TRUE(edits.Delete(0));
+    EXPECT_EQ(ruleOnDisk(), "none");
+    ASSERT_NE(edits.UndoDelete(), nullptr);
+    EXPECT_EQ(ruleOnDisk(), rule(0, "A2"));
+    EXPECT_EQ(Running(), (std::vector<std::string>{"A2", "B", "C", "D"}));
 }
 
 } // namespace

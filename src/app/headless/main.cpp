@@ -73,12 +73,16 @@ int Fail(const std::string& message) {
 }
 
 // Loads the configuration without running it: each problem on a line, status 1 if there is any.
+// A rules file that does not load is one too, though the display would run, without rules.
 int Check(const std::string& directory) {
     const TLoadedConfiguration loaded = LoadConfiguration(directory);
     for (const TConfigurationProblem& problem : loaded.Problems) {
         std::printf("%s\n", ProblemLine(problem).c_str());
     }
-    return loaded.Problems.empty() ? 0 : 1;
+    for (const auto& [display, problem] : loaded.RulesProblems) {
+        std::printf("%s\n", ProblemLine(problem).c_str());
+    }
+    return loaded.Problems.empty() && loaded.RulesProblems.empty() ? 0 : 1;
 }
 
 } // namespace
