@@ -331,8 +331,13 @@ void TSourcesDialog::Recheck() {
     SetSaveEnabled(!AnyBlocking(problems));
     DtStaticDate->setEnabled(record->ValueType() == TDisplayDataSourceBase::ValueType_Date);
     if (EditorOf(record->DataSourceType()) == TSourceEditor::Expression) {
-        TSourceTrial trial(*record, FModel);
-        if (const auto result = trial.Poll()) {
+        // An expression that does not parse has no value; what is wrong shows beside it.
+        const bool unreadable = std::ranges::any_of(problems, [](const TEditProblem& problem) {
+            return problem.Field == TEditField::Configuration && problem.Blocking;
+        });
+        if (unreadable) {
+            ShowResult(LblExpressionResult, {.Failed = true, .Text = "inget värde förrän uttrycket är rätt"});
+        } else if (const auto result = TSourceTrial(*record, FModel).Poll()) {
             ShowResult(LblExpressionResult, *result);
         }
     }

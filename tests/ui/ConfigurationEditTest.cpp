@@ -237,6 +237,36 @@ TEST_F(ConfigurationEditTest, TheExpressionShowsItsResultAsItIsTyped) {
     EXPECT_TRUE(Find<QLabel>(window.get(), QStringLiteral("LblExpressionResult"))->text() != QString());
 }
 
+TEST_F(ConfigurationEditTest, AnExpressionThatDoesNotParseIsRefusedInRed) {
+    config.AddSource("Counter", DisplayDataSourceType_Static, TDisplayDataSourceBase::ValueType_Numeric,
+                     "21");
+    config.Write();
+    Open();
+    QDialog* dialog = OpenSources();
+    Button(dialog, "BtnAdd")->click();
+    Type(dialog, "EdName", "Twice");
+    Choose(dialog, "CbKind", "Uttryck");
+    const auto colorOf = [dialog](const char* name) {
+        return Find<QLabel>(dialog, QString::fromLatin1(name))->palette().color(QPalette::WindowText);
+    };
+    const QColor red(176, 0, 32);
+    Type(dialog, "EdExpression", "[Counter]*");
+    EXPECT_EQ(Label(dialog, "LblConfigurationProblem"),
+              "Uttrycket är ofullständigt: här saknas ett tal, en [källa], en funktion eller en (");
+    EXPECT_EQ(colorOf("LblConfigurationProblem"), red);
+    EXPECT_EQ(Label(dialog, "LblExpressionResult"), "Fel: inget värde förrän uttrycket är rätt");
+    EXPECT_EQ(colorOf("LblExpressionResult"), red);
+    EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
+
+    Type(dialog, "EdExpression", "[Counter]*[Nope]");
+    EXPECT_EQ(Label(dialog, "LblConfigurationProblem"), "Okänd källa: [Nope]");
+    EXPECT_NE(colorOf("LblConfigurationProblem"), red);
+    EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled());
+    Type(dialog, "EdExpression", "[Counter]*2");
+    EXPECT_EQ(Label(dialog, "LblExpressionResult"), "Värde: 42");
+    EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled());
+}
+
 TEST_F(ConfigurationEditTest, TheTestButtonFetchesInTheBackground) {
     TLocalHttpServer server;
     server.Server().Get("/weather", [](const httplib::Request&, httplib::Response& response) {
