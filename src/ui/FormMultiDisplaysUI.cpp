@@ -224,7 +224,7 @@ void TFormMultiDisplays::RunSession() {
 
 void TFormMultiDisplays::OpenSourcesDialog() {
     auto* dialog = new TSourcesDialog(
-        FSession->Model(), [this] { return FSession->Draft(); },
+        FSession->Model(), FDirectory, [this] { return FSession->Draft(); },
         [this](TConfigurationDraft draft) { return ApplyDraft(std::move(draft)); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

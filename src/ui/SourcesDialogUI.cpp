@@ -1,5 +1,6 @@
 #include "ui/SourcesDialogUI.h"
 
+#include "config/ConfigurationDirectory.h"
 #include "config/VDataSource.h"
 #include "datasources/DataSourceKinds.h"
 #include "datasources/DisplayDataSourceBase.h"
@@ -76,12 +77,12 @@ void ShowResult(QLabel* label, const TSourceTrial::TResult& result) {
 
 } // namespace
 
-TSourcesDialog::TSourcesDialog(TLocalViewModel& model, TDraftSource draftSource, TApply apply,
-                               QWidget* parent)
+TSourcesDialog::TSourcesDialog(TLocalViewModel& model, std::filesystem::path directory,
+                               TDraftSource draftSource, TApply apply, QWidget* parent)
     : TRecordsDialog(QStringLiteral("Ändra källor"),
                      QStringLiteral("Datakällorna; välj en för att ändra den"), std::move(draftSource),
                      std::move(apply), parent),
-      FModel(model) {
+      FModel(model), FDirectory(std::move(directory)) {
     setObjectName(QStringLiteral("SourcesDialog"));
     FTestPoll = new QTimer(this);
     FTestPoll->setInterval(TestPollMsec);
@@ -181,7 +182,8 @@ QWidget* TSourcesDialog::BuildKindPages() {
         const QString chosen =
             QFileDialog::getOpenFileName(this, QStringLiteral("Välj fil"), EdFilePath->text());
         if (!chosen.isEmpty()) {
-            EdFilePath->setText(chosen);
+            EdFilePath->setText(
+                QString::fromStdString(PathAsStored(chosen.toStdString(), FDirectory).string()));
         }
     });
 

@@ -12,6 +12,7 @@
 #include "session/DisplaySession.h"
 #include "support/LocalHttpServer.h"
 #include "support/LoopbackDisplay.h"
+#include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,33 @@ TEST_F(ConfigurationEditTest, AnExpressionThatDoesNotParseIsRefusedInRed) {
     Type(dialog, "EdExpression", "[Counter]*2");
     EXPECT_EQ(Label(dialog, "LblExpressionResult"), "Värde: 42");
     EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled());
+}
+
+TEST_F(ConfigurationEditTest, BrowseNamesAFileInsideTheDirectoryRelativeToIt) {
+    config.Write();
+    const TempDir elsewhere;
+    const struct {
+        std::filesystem::path chosen;
+        QString stored;
+    } cases[] = {
+        {config.Dir().Write("besokare.txt", "12\n"), QStringLiteral("besokare.txt")},
+        {elsewhere.Write("antal.txt", "3\n"), QString::fromStdString((elsewhere / "antal.txt").string())},
+    };
+    Open();
+    QDialog* dialog = OpenSources();
+    Button(dialog, "BtnAdd")->click();
+    Choose(dialog, "CbKind", "Fil");
+    for (const auto& c : cases) {
+        // The file dialog is modal: it is answered once it shows.
+        QTimer::singleShot(0, [&c] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(c.chosen.string()));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        Button(dialog, "BtnBrowse")->click();
+        EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("EdFilePath"))->text(), c.stored);
+    }
 }
 
 TEST_F(ConfigurationEditTest, TheTestButtonFetchesInTheBackground) {
