@@ -1,5 +1,7 @@
 #include "ui/ErrorBox.h"
 
+#include "ui/SwedishMessages.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,6 +34,6 @@ void RunGuarded(QWidget* parent, const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& error) {
-        ShowErrorBox(parent, QString::fromStdString(error.what()));
+        ShowErrorBox(parent, QString::fromStdString(SwedishMessage(error.what())));
     }
 }

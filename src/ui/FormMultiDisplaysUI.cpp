@@ -12,6 +12,7 @@
 #include "ui/LogView.h"
 #include "ui/SourcesDialogUI.h"
 #include "ui/StatusMark.h"
+#include "ui/SwedishMessages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -175,7 +176,7 @@ void TFormMultiDisplays::StartSession() {
     try {
         FSession->Start();
     } catch (const std::exception& error) {
-        const QString text = QString::fromStdString(error.what());
+        const QString text = QString::fromStdString(SwedishMessage(error.what()));
         if (!IsEmptyInstallation(FDirectory)) {
             ShowErrorBox(this, text);
             return;
@@ -199,7 +200,7 @@ void TFormMultiDisplays::CreateEmptyAndStart() {
         CreateEmptyConfiguration(FDirectory);
         FSession->Start();
     } catch (const std::exception& error) {
-        ShowErrorBox(this, QString::fromStdString(error.what()));
+        ShowErrorBox(this, QString::fromStdString(SwedishMessage(error.what())));
         return;
     }
     HandleLogMessage("Main", "Created an empty configuration in \"" + FDirectory + "\"");
@@ -268,7 +269,7 @@ bool TFormMultiDisplays::ApplyDraft(TConfigurationDraft draft) {
     RefreshStates();
     if (!saved) {
         FSaveError->Show(QStringLiteral("Ändringen kunde inte sparas och används inte: %1")
-                             .arg(QString::fromStdString(FSession->LastSaveError())));
+                             .arg(QString::fromStdString(SwedishMessage(FSession->LastSaveError()))));
     }
     return saved;
 }
@@ -371,6 +372,6 @@ bool TFormMultiDisplays::SaveAllChanges() {
         return true;
     }
     FSaveError->Show(QStringLiteral("Ändringarna kunde inte sparas: %1")
-                         .arg(QString::fromStdString(FSession->LastSaveError())));
+                         .arg(QString::fromStdString(SwedishMessage(FSession->LastSaveError()))));
     return false;
 }

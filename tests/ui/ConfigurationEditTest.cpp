@@ -379,7 +379,8 @@ TEST_F(ConfigurationEditTest, DisplaysAreAddedChangedAndRemoved) {
     Type(dialog, "EdDisplayName", "Entrance");
     Choose(dialog, "CbDisplayKind", "Vorlix3 via TCP/IP");
     EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
-    EXPECT_TRUE(Label(dialog, "LblSettingsProblem").startsWith("Configurationstring is not valid"))
+    EXPECT_TRUE(
+        Label(dialog, "LblSettingsProblem").endsWith("går inte att använda; skriv [IP-adress]:[portnummer]"))
         << Label(dialog, "LblSettingsProblem").toStdString();
     Type(dialog, "EdAddress", "127.0.0.1");
     Find<QSpinBox>(dialog, QStringLiteral("SpPort"))->setValue(4000);
@@ -416,7 +417,7 @@ TEST_F(ConfigurationEditTest, OneFileWithoutTheOtherIsStillAnError) {
     std::filesystem::remove(DisplaysFilePath(config.Path()));
     Open();
     EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("Question")), nullptr);
-    EXPECT_TRUE(Find<QMessageBox>(window.get(), QString())->text().startsWith("Cannot open file"));
+    EXPECT_TRUE(Find<QMessageBox>(window.get(), QString())->text().startsWith("Filen \""));
     EXPECT_FALSE(Button(window.get(), "BtnDisplaysEdit")->isEnabled());
     EXPECT_FALSE(std::filesystem::exists(DisplaysFilePath(config.Path())));
 }

@@ -62,9 +62,9 @@ TEST_F(MainWindowTest, AMissingFileIsShownAndTheWindowOpensWithoutPages) {
     Open();
 
     const auto* box = Find<QMessageBox>(window.get(), QString());
-    const std::string expected = "Cannot open file \"" + DataSourcesFilePath(config.Path()).string() + "\". ";
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(box->text().toStdString().starts_with(expected)) << box->text().toStdString();
+    EXPECT_EQ(box->text().toStdString(), "Filen \"" + DataSourcesFilePath(config.Path()).string() +
+                                             "\" kan inte öppnas: den finns inte");
     EXPECT_TRUE(VisiblePages().empty());
     EXPECT_EQ(Page("PanDisplayButtons")->findChildren<QPushButton*>(QRegularExpression("^Btn_")).size(), 0);
     EXPECT_FALSE(Button("BtnDisplaysEdit")->isEnabled()) << "nothing to edit";
