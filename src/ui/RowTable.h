@@ -38,6 +38,10 @@ private:
     int RowOf(const QWidget* cell) const;
     void PlaceAddButton();
     void FitTextColumn();
+    // Every column but the text's as wide as the widest value it can show, so that none shifts
+    // as rows come and go.
+    void FixColumnWidths();
+    int CellWidth(const QString& text) const;
 
     TRowTableModel& FModel;
     QPushButton* FAddButton;
