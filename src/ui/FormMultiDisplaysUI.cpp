@@ -102,8 +102,9 @@ void TFormMultiDisplays::BuildLayout() {
     FLog->setMinimumHeight(LogHeight / 2);
     split->addWidget(PanMain);
     split->addWidget(FLog);
+    // The pages and the log keep their proportions as the window grows or shrinks.
     split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 0);
+    split->setStretchFactor(1, 1);
     split->setSizes({height() - LogHeight, LogHeight});
     layout->addWidget(split, 1);
 }

@@ -141,6 +141,20 @@ TEST_F(DefaultLayoutTest, TheColumnsKeepTheirPlacesAsRowsAreAdded) {
     }
 }
 
+TEST_F(DefaultLayoutTest, TheLogKeepsItsShareAsTheWindowGrows) {
+    OpenTwoRows();
+    window->resize(1000, 650);
+    QCoreApplication::processEvents();
+    const QWidget* log = Find<QWidget>(window.get(), QStringLiteral("PanLog"));
+    const QWidget* pages = Find<QWidget>(window.get(), QStringLiteral("PanMain"));
+    const double shareBefore = static_cast<double>(log->height()) / (log->height() + pages->height());
+    const int logBefore = log->height();
+    window->resize(1000, 1050);
+    QCoreApplication::processEvents();
+    EXPECT_GT(log->height(), logBefore + 40);
+    EXPECT_NEAR(static_cast<double>(log->height()) / (log->height() + pages->height()), shareBefore, 0.01);
+}
+
 TEST_F(DefaultLayoutTest, TheDemoOpensOnItsTcpDisplayAndEveryRowFitsOrScrolls) {
     std::filesystem::copy(std::filesystem::path(VORLIX_SOURCE_DIR) / "examples" / "demo", config.Dir().Path(),
                           std::filesystem::copy_options::recursive |
