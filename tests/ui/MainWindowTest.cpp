@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -75,6 +78,21 @@ TEST_F(MainWindowTest, AMissingFileIsShownAndTheWindowOpensWithoutPages) {
     EXPECT_EQ(Find<QTableWidget>(window.get(), QStringLiteral("LvDatasources"))->rowCount(), 0);
     EXPECT_FALSE(Button("BtnDisplaysEdit")->isEnabled()) << "a faulty configuration is not overwritten";
     EXPECT_FALSE(Button("BtnEditSources")->isEnabled());
+}
+
+// A long path is not broken in the middle: the box is as wide as it needs.
+TEST_F(MainWindowTest, TheFirstRunBoxKeepsThePathWhole) {
+    const std::filesystem::path directory =
+        std::filesystem::path(config.Path()) / "en-ganska-lang-katalog-for-skyltarna-i-entren";
+    std::filesystem::create_directory(directory);
+    window = std::make_unique<TFormMultiDisplays>(directory.string());
+    window->show();
+    auto* box = Find<QMessageBox>(window.get(), QStringLiteral("Question"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    const auto* label = Find<QLabel>(box, QStringLiteral("qt_msgbox_label"));
+    const QString path = QString::fromStdString(directory.string());
+    ASSERT_TRUE(box->text().contains(path)) << box->text().toStdString();
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(path));
 }
 
 TEST_F(MainWindowTest, WithoutDisplaysNoPageShowsAndCollectingRuns) {
