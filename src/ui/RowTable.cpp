@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -108,17 +109,20 @@ void TRowTable::resizeEvent(QResizeEvent* event) {
 }
 
 // The text column takes the room the others leave, but never less than its caption needs (a
-// longer text is cut off there and shown whole as tooltip): below that the table scrolls
-// sideways, header and rows together.
+// longer text is cut off there and shown whole as tooltip); the font column gives way next, down
+// to its caption: below that the table scrolls sideways, header and rows together.
 void TRowTable::FitTextColumn() {
     QHeaderView* header = horizontalHeader();
     const int text = TRowTableModel::TextColumn;
+    const int font = TRowTableModel::FontColumn;
     int others = 0;
     for (int column = 0; column < TRowTableModel::ColumnCount; ++column) {
-        others += column == text ? 0 : header->sectionSize(column);
+        others += column == text || column == font ? 0 : header->sectionSize(column);
     }
     const int needed = header->sectionSizeHint(text);
-    if (viewport()->width() - others >= needed) {
+    const int room = viewport()->width() - others;
+    header->resizeSection(font, std::clamp(room - needed, header->sectionSizeHint(font), FFontWidth));
+    if (room - header->sectionSize(font) >= needed) {
         header->setSectionResizeMode(text, QHeaderView::Stretch);
     } else {
         header->setSectionResizeMode(text, QHeaderView::Fixed);
@@ -161,6 +165,7 @@ void TRowTable::FixColumnWidths() {
         std::max(header->sectionSize(TRowTableModel::TimeoutColumn), CellWidth(QStringLiteral("60000"))));
     header->resizeSection(TRowTableModel::StatusColumn,
                           std::max(header->sectionSize(TRowTableModel::StatusColumn), 40));
+    FFontWidth = header->sectionSize(TRowTableModel::FontColumn);
     const std::unique_ptr<QWidget> buttons(NewButtonCell());
     header->resizeSection(TRowTableModel::ButtonsColumn, buttons->sizeHint().width());
     FitTextColumn();

@@ -45,6 +45,8 @@ private:
 
     TRowTableModel& FModel;
     QPushButton* FAddButton;
+    // The width of the font column's longest label; it gives way to the text column when room lacks.
+    int FFontWidth = 0;
     std::function<void()> FAddRow;
     TRowAction FChangeRow;
     TRowAction FRemoveRow;
