@@ -227,6 +227,8 @@ QWidget* TSourcesDialog::BuildKindPages() {
     for (const auto& [editor, page] : FEditorPages) {
         FKindPages->addWidget(page);
     }
+    // No taller than its tallest page, so that what is wrong with it shows right below it.
+    FKindPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return FKindPages;
 }
 
