@@ -33,6 +33,7 @@ constexpr std::array Messages = {
                     "Skärmen %s kan inte nås med inställningen %s"},
     TSwedishMessage{"Connection to display %s lost: %s", "Förbindelsen med skärmen %s bröts: %s"},
     TSwedishMessage{"Reference cycle in %s", "%s refererar till sig själv i en cirkel"},
+    TSwedishMessage{"Error while evaluating:%s", "Uttrycket kan inte räknas ut: %s"},
 };
 
 // The system's reasons, as they follow a message above.
@@ -50,6 +51,10 @@ constexpr std::array Reasons = {
     TSwedishMessage{"Connection timed out", "inget svar i tid"},
     TSwedishMessage{"No route to host", "datorn kan inte nås"},
     TSwedishMessage{"Network is unreachable", "nätverket kan inte nås"},
+    TSwedishMessage{"Division by zero", "division med noll"},
+    TSwedishMessage{"Floating point division by zero", "division med noll"},
+    TSwedishMessage{"Invalid floating point operation", "talet blir ogiltigt eller för stort"},
+    TSwedishMessage{"Floating point overflow", "talet blir för stort"},
 };
 
 constexpr std::string_view Part = "%s";

@@ -261,6 +261,12 @@ TEST_F(ConfigurationEditTest, AnExpressionThatDoesNotParseIsRefusedInRed) {
     EXPECT_EQ(colorOf("LblExpressionResult"), red);
     EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
 
+    Type(dialog, "EdExpression", "[Counter]/0");
+    EXPECT_EQ(Label(dialog, "LblExpressionResult").toStdString(),
+              "Fel: Uttrycket kan inte räknas ut: division med noll");
+    EXPECT_EQ(colorOf("LblExpressionResult"), red);
+    EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled()) << "it parses; the values decide";
+
     Type(dialog, "EdExpression", "[Counter]*[Nope]");
     EXPECT_EQ(Label(dialog, "LblConfigurationProblem"), "Okänd källa: [Nope]");
     EXPECT_NE(colorOf("LblConfigurationProblem"), red);

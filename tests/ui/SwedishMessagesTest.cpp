@@ -33,6 +33,8 @@ TEST(SwedishMessages, TheWindowShowsTheLogsMessagesInSwedish) {
         {"Could not parse COMx to a valid comportnumber", "COMx är ingen serieport eller portnummer"},
         {"Connection to display Hall lost: Connection refused",
          "Förbindelsen med skärmen Hall bröts: anslutningen nekades"},
+        {"Error while evaluating:Floating point division by zero",
+         "Uttrycket kan inte räknas ut: division med noll"},
         // Not the whole message: shown as it is.
         {"Configured address is not including port. using 3027 as default port!",
          "Configured address is not including port. using 3027 as default port!"},
