@@ -27,3 +27,16 @@ std::filesystem::path SetAsidePath(const std::filesystem::path& rowsFile) {
     }
     return aside;
 }
+
+std::filesystem::path PathAsStored(const std::filesystem::path& chosen,
+                                   const std::filesystem::path& directory) {
+    std::error_code fileError;
+    std::error_code directoryError;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(chosen, fileError);
+    const std::filesystem::path base = std::filesystem::weakly_canonical(directory, directoryError);
+    const std::filesystem::path relative = file.lexically_relative(base);
+    if (fileError || directoryError || relative.empty() || relative == "." || *relative.begin() == "..") {
+        return chosen;
+    }
+    return relative;
+}

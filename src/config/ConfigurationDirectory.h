@@ -12,3 +12,8 @@ void CreateEmptyConfiguration(const std::filesystem::path& directory);
 // Where the rows file of a removed display is kept: its name with ".removed", numbered when that
 // is taken.
 std::filesystem::path SetAsidePath(const std::filesystem::path& rowsFile);
+
+// How a source names the file `chosen`: relative to `directory` when it lies inside it, so that the
+// directory can be copied elsewhere as a whole; as chosen otherwise.
+std::filesystem::path PathAsStored(const std::filesystem::path& chosen,
+                                   const std::filesystem::path& directory);

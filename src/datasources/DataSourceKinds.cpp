@@ -40,8 +40,35 @@ TProblems JsonProblems(const std::string& text) {
     return problems;
 }
 
+std::string SwedishMessage(const TSyntaxError& error) {
+    switch (error.Fault) {
+    case TSyntaxFault::FactorExpected:
+        return "Uttrycket är ofullständigt: här saknas ett tal, en [källa], en funktion eller en (";
+    case TSyntaxFault::ParenthesisNotClosed:
+        return "En ( stängs aldrig: här saknas en )";
+    case TSyntaxFault::FunctionWithoutParenthesis:
+        return "Efter funktionens namn ska ( och ett värde följa";
+    case TSyntaxFault::FunctionArgumentNotClosed:
+        return "Funktionens värde ska avslutas med )";
+    case TSyntaxFault::UnknownSymbol:
+        return "Uttrycket kan inte läsas vid " + error.Symbol +
+               ": okänd funktion, eller ett tecken eller räknesätt saknas";
+    case TSyntaxFault::TooDeeplyNested:
+        return "Uttrycket har för många parenteser i varandra";
+    case TSyntaxFault::InvalidNumber:
+        break;
+    }
+    return error.Symbol + " är inget tal med datorns decimaltecken";
+}
+
 TProblems ExpressionProblems(const std::string& expression) {
-    return expression.empty() ? TProblems{"Ange ett uttryck"} : TProblems{};
+    if (expression.empty()) {
+        return {"Ange ett uttryck"};
+    }
+    if (const auto error = TDisplayDatasourceExpression("", expression).SyntaxError()) {
+        return {SwedishMessage(*error)};
+    }
+    return {};
 }
 
 constexpr std::array<TDataSourceKind, 7> Kinds = {{

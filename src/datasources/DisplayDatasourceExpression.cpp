@@ -72,7 +72,12 @@ bool TDisplayDatasourceExpression::RefreshData() {
         Value.SetText("Error while evaluating:Expression too long");
         return true;
     }
-    const std::string expression = Substituted();
+    std::vector<std::string> replacements;
+    replacements.reserve(FNames.size());
+    for (const std::string& name : FNames) {
+        replacements.push_back(ReplacementFor(name));
+    }
+    const std::string expression = Substituted(replacements);
     try {
         Value.SetText(FloatToText(GlobalEvaluator().Evaluate(expression)));
     } catch (const EVorlixError& error) {
@@ -82,14 +87,12 @@ bool TDisplayDatasourceExpression::RefreshData() {
     return true;
 }
 
-// The expression with every bracketed name replaced by a number taken from the source of that name,
-// each name looked up once.
-std::string TDisplayDatasourceExpression::Substituted() const {
-    std::vector<std::string> replacements;
-    replacements.reserve(FNames.size());
-    for (const std::string& name : FNames) {
-        replacements.push_back(ReplacementFor(name));
-    }
+std::optional<TSyntaxError> TDisplayDatasourceExpression::SyntaxError() const {
+    // Every value a source gives an expression is a number.
+    return GlobalEvaluator().SyntaxError(Substituted(std::vector<std::string>(FNames.size(), "0")));
+}
+
+std::string TDisplayDatasourceExpression::Substituted(const std::vector<std::string>& replacements) const {
     std::string expression;
     std::size_t copied = 0;
     for (const TReference& reference : FReferences) {

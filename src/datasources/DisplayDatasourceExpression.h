@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasources/DisplayDataSourceBase.h"
+#include "datasources/Evaluator.h"
 
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
 
     // The names in square brackets, in order of occurrence (ExpressionReferences).
     const std::vector<std::string>& Variables() const { return FVariables; }
+    // The first syntax fault of the expression, whatever the values of the sources it reads.
+    std::optional<TSyntaxError> SyntaxError() const;
 
     // The expression with every bracketed name replaced by a number taken from the source of that
     // name, as it is evaluated.
@@ -31,6 +34,8 @@ public:
     std::string Expression;
 
 private:
+    // The expression with each name's reference replaced by `replacements` at the name's place.
+    std::string Substituted(const std::vector<std::string>& replacements) const;
     std::string ReplacementFor(const std::string& sourceName) const;
 
     std::vector<std::string> FVariables;

@@ -48,8 +48,13 @@ constexpr TSpelling<TPrefixOperator> PrefixOperators[] = {
     {"bnot", TPrefixOperator::BitNot},
 };
 
-[[noreturn]] void ParseError(const std::string& message) {
-    throw EVorlixError("Parse error: " + message);
+// Thrown while parsing and turned into the caller's outcome at the top.
+struct TSyntaxFailure {
+    TSyntaxError Error;
+};
+
+[[noreturn]] void Fail(TSyntaxFault fault, std::string_view symbol = {}) {
+    throw TSyntaxFailure{{fault, std::string(symbol)}};
 }
 
 // One level of nesting for as long as it lives; refuses to go deeper than TEvaluator::MaxNesting,
@@ -58,7 +63,7 @@ class TNestingLevel {
 public:
     explicit TNestingLevel(int& depth) : FDepth(depth) {
         if (FDepth == TEvaluator::MaxNesting) {
-            ParseError("Expression too deeply nested");
+            Fail(TSyntaxFault::TooDeeplyNested);
         }
         ++FDepth;
     }
@@ -70,11 +75,12 @@ private:
     int& FDepth;
 };
 
-// Recursive descent over the grammar, lowest precedence first, evaluating while it reads.
+// Recursive descent over the grammar, lowest precedence first, evaluating while it reads unless
+// it only checks the syntax.
 class TExpressionParser {
 public:
-    TExpressionParser(TExpressionLexer& lexer, const TEasyEvaluator& symbols)
-        : FLexer(lexer), FSymbols(symbols) {}
+    TExpressionParser(TExpressionLexer& lexer, const TEasyEvaluator& symbols, bool computing)
+        : FLexer(lexer), FSymbols(symbols), FComputing(computing) {}
 
     long double Parse() {
         FLexer.Next();
@@ -104,7 +110,8 @@ private:
         long double value = (this->*operand)();
         while (const std::optional<TExpressionOperator> op = MatchOperator(operators)) {
             FLexer.Next();
-            value = ApplyOperator(*op, value, (this->*operand)());
+            const long double right = (this->*operand)();
+            value = FComputing ? ApplyOperator(*op, value, right) : 0;
         }
         return value;
     }
@@ -122,7 +129,8 @@ private:
         }
         const TNestingLevel level(FDepth);
         FLexer.Next();
-        return ApplyPrefixOperator(*op, SignedFactor());
+        const long double operand = SignedFactor();
+        return FComputing ? ApplyPrefixOperator(*op, operand) : 0;
     }
 
     long double Factor() {
@@ -136,21 +144,21 @@ private:
             return FunctionCall();
         default:
             if (!Token().Is("(")) {
-                ParseError("Factor expected");
+                Fail(TSyntaxFault::FactorExpected);
             }
             return Parenthesized();
         }
     }
 
-    long double Parenthesized() { return Enclosed("')' expected"); }
+    long double Parenthesized() { return Enclosed(TSyntaxFault::ParenthesisNotClosed); }
 
     // At an opening parenthesis: the expression up to its closing one, one level deeper.
-    long double Enclosed(const char* closingMissing) {
+    long double Enclosed(TSyntaxFault closingMissing) {
         const TNestingLevel level(FDepth);
         FLexer.Next();
         const long double value = Expression();
         if (!Token().Is(")")) {
-            ParseError(closingMissing);
+            Fail(closingMissing);
         }
         FLexer.Next();
         return value;
@@ -163,10 +171,10 @@ private:
         }
         FLexer.Next();
         if (!Token().Is("(")) {
-            ParseError("'(' and function's first parameter expected");
+            Fail(TSyntaxFault::FunctionWithoutParenthesis);
         }
-        const long double argument = Enclosed("')' to close function's parameters expected");
-        return CheckedResult((*function)(AsDouble(argument)));
+        const long double argument = Enclosed(TSyntaxFault::FunctionArgumentNotClosed);
+        return FComputing ? CheckedResult((*function)(AsDouble(argument))) : 0;
     }
 
     // Functions take a 64-bit double.
@@ -178,17 +186,55 @@ private:
     }
 
     [[noreturn]] static void UnknownSymbol(std::string_view symbol) {
-        ParseError(SprintF("Unknown symbol: '%s'", std::string(symbol)));
+        Fail(TSyntaxFault::UnknownSymbol, symbol);
     }
 
     TExpressionLexer& FLexer;
     const TEasyEvaluator& FSymbols;
+    const bool FComputing;
     int FDepth = 0;
 };
 
 } // namespace
 
+std::string SyntaxMessage(const TSyntaxError& error) {
+    switch (error.Fault) {
+    case TSyntaxFault::FactorExpected:
+        return "Parse error: Factor expected";
+    case TSyntaxFault::ParenthesisNotClosed:
+        return "Parse error: ')' expected";
+    case TSyntaxFault::FunctionWithoutParenthesis:
+        return "Parse error: '(' and function's first parameter expected";
+    case TSyntaxFault::FunctionArgumentNotClosed:
+        return "Parse error: ')' to close function's parameters expected";
+    case TSyntaxFault::UnknownSymbol:
+        return SprintF("Parse error: Unknown symbol: '%s'", error.Symbol);
+    case TSyntaxFault::TooDeeplyNested:
+        return "Parse error: Expression too deeply nested";
+    case TSyntaxFault::InvalidNumber:
+        break;
+    }
+    return SprintF("'%s' is not a valid floating point value", error.Symbol);
+}
+
 long double TEvaluator::Evaluate(std::string_view text) const {
     TExpressionLexer lexer(text, RegionalSettings().DecimalSeparator);
-    return TExpressionParser(lexer, *this).Parse();
+    try {
+        return TExpressionParser(lexer, *this, true).Parse();
+    } catch (const TSyntaxFailure& failure) {
+        throw EVorlixError(SyntaxMessage(failure.Error));
+    }
+}
+
+std::optional<TSyntaxError> TEvaluator::SyntaxError(std::string_view text) const {
+    TExpressionLexer lexer(text, RegionalSettings().DecimalSeparator);
+    try {
+        TExpressionParser(lexer, *this, false).Parse();
+    } catch (const TSyntaxFailure& failure) {
+        return failure.Error;
+    } catch (const EVorlixError&) {
+        // Without computing, only the lexer fails: on the number it has just read.
+        return TSyntaxError{TSyntaxFault::InvalidNumber, std::string(lexer.Token().Text)};
+    }
+    return std::nullopt;
 }

@@ -41,6 +41,15 @@ QString TDialGauge::ValueText() const {
     return QString::asprintf("%05.1f", FValue);
 }
 
+QStringList TDialGauge::ScaleLabels() const {
+    QStringList labels;
+    for (int division = 0; division <= FDivisions; ++division) {
+        labels << (FMaximum > 0 || division == 0 ? QString::number(FMaximum * division / FDivisions)
+                                                 : QString());
+    }
+    return labels;
+}
+
 double TDialGauge::AngleOf(double value) const {
     const double share = FMaximum > 0 ? std::clamp(value / FMaximum, 0.0, 1.0) : 0.0;
     return StartAngle - Sweep * share;
@@ -73,6 +82,7 @@ void TDialGauge::paintEvent(QPaintEvent*) {
 
 void TDialGauge::PaintScale(QPainter& painter, double radius) const {
     const int steps = FDivisions * SubDivisions;
+    const QStringList labels = ScaleLabels();
     QFont font = painter.font();
     font.setPixelSize(std::max(7, static_cast<int>(radius / 6)));
     painter.setFont(font);
@@ -82,10 +92,9 @@ void TDialGauge::PaintScale(QPainter& painter, double radius) const {
         painter.setPen(QPen(QColor(40, 40, 40), main ? 2 : 1));
         painter.drawLine(OnCircle(radius, degrees), OnCircle(radius * (main ? 0.82 : 0.9), degrees));
         if (main) {
-            const int label = FMaximum * (step / SubDivisions) / FDivisions;
             const QPointF centre = OnCircle(radius * 0.64, degrees);
             painter.drawText(QRectF(centre.x() - 15, centre.y() - 8, 30, 16), Qt::AlignCenter,
-                             QString::number(label));
+                             labels[step / SubDivisions]);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
@@ -19,6 +20,9 @@ public:
     int Divisions() const { return FDivisions; }
     void SetScale(int maximum, int divisions);
     QString ValueText() const;
+    // The labels of the main divisions from 0 up; a scale without room (maximum 0) labels only
+    // its start, so that its divisions do not all read "0".
+    QStringList ScaleLabels() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include "ui/LogView.h"
 #include "ui/SourcesDialogUI.h"
 #include "ui/StatusMark.h"
+#include "ui/SwedishMessages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -101,8 +102,9 @@ void TFormMultiDisplays::BuildLayout() {
     FLog->setMinimumHeight(LogHeight / 2);
     split->addWidget(PanMain);
     split->addWidget(FLog);
+    // The pages and the log keep their proportions as the window grows or shrinks.
     split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 0);
+    split->setStretchFactor(1, 1);
     split->setSizes({height() - LogHeight, LogHeight});
     layout->addWidget(split, 1);
 }
@@ -175,7 +177,7 @@ void TFormMultiDisplays::StartSession() {
     try {
         FSession->Start();
     } catch (const std::exception& error) {
-        const QString text = QString::fromStdString(error.what());
+        const QString text = QString::fromStdString(SwedishMessage(error.what()));
         if (!IsEmptyInstallation(FDirectory)) {
             ShowErrorBox(this, text);
             return;
@@ -199,7 +201,7 @@ void TFormMultiDisplays::CreateEmptyAndStart() {
         CreateEmptyConfiguration(FDirectory);
         FSession->Start();
     } catch (const std::exception& error) {
-        ShowErrorBox(this, QString::fromStdString(error.what()));
+        ShowErrorBox(this, QString::fromStdString(SwedishMessage(error.what())));
         return;
     }
     HandleLogMessage("Main", "Created an empty configuration in \"" + FDirectory + "\"");
@@ -224,7 +226,7 @@ void TFormMultiDisplays::RunSession() {
 
 void TFormMultiDisplays::OpenSourcesDialog() {
     auto* dialog = new TSourcesDialog(
-        FSession->Model(), [this] { return FSession->Draft(); },
+        FSession->Model(), FDirectory, [this] { return FSession->Draft(); },
         [this](TConfigurationDraft draft) { return ApplyDraft(std::move(draft)); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -268,7 +270,7 @@ bool TFormMultiDisplays::ApplyDraft(TConfigurationDraft draft) {
     RefreshStates();
     if (!saved) {
         FSaveError->Show(QStringLiteral("Ändringen kunde inte sparas och används inte: %1")
-                             .arg(QString::fromStdString(FSession->LastSaveError())));
+                             .arg(QString::fromStdString(SwedishMessage(FSession->LastSaveError()))));
     }
     return saved;
 }
@@ -371,6 +373,6 @@ bool TFormMultiDisplays::SaveAllChanges() {
         return true;
     }
     FSaveError->Show(QStringLiteral("Ändringarna kunde inte sparas: %1")
-                         .arg(QString::fromStdString(FSession->LastSaveError())));
+                         .arg(QString::fromStdString(SwedishMessage(FSession->LastSaveError()))));
     return false;
 }

@@ -7,6 +7,7 @@
 #include "model/StaticDateChange.h"
 #include "ui/ErrorBox.h"
 #include "ui/HeaderBar.h"
+#include "ui/SwedishMessages.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -155,8 +156,8 @@ void TFrameDatasource::RefreshValues() {
         const bool failing = FErrors.contains(source->Name());
         const QString text = QString::fromStdString(OneLineText(value));
         SetTextIfChanged(*item, text);
-        item->setToolTip(failing ? QStringLiteral("Fel: %1").arg(
-                                       QString::fromStdString(FErrors.at(source->Name()).Message))
+        item->setToolTip(failing ? QStringLiteral("Fel: %1").arg(QString::fromStdString(
+                                       SwedishMessage(FErrors.at(source->Name()).Message)))
                                  : text);
         item->setForeground(failing ? QBrush(ErrorColor) : QBrush());
         item->setIcon(failing ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());

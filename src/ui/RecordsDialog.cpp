@@ -1,6 +1,7 @@
 #include "ui/RecordsDialog.h"
 
 #include "ui/Named.h"
+#include "ui/SwedishMessages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,7 +140,7 @@ void ShowProblems(QLabel* label, const TEditProblems& problems, TEditField field
     bool blocking = false;
     for (const TEditProblem& problem : problems) {
         if (problem.Field == field) {
-            lines << QString::fromStdString(problem.Message);
+            lines << QString::fromStdString(SwedishMessage(problem.Message));
             blocking = blocking || problem.Blocking;
         }
     }

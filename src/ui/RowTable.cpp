@@ -1,5 +1,6 @@
 #include "ui/RowTable.h"
 
+#include "rows/ConfigurationTexts.h"
 #include "ui/RowTableModel.h"
 
 #include <QHBoxLayout>
@@ -7,6 +8,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -59,8 +64,6 @@ TRowTable::TRowTable(TRowTableModel& model, QWidget* parent) : QTableView(parent
         QStringLiteral("QHeaderView::section { background-color: %1; color: rgb(250, 250, 250);"
                        " font-weight: bold; border: none; padding: 3px 6px; }")
             .arg(HeaderRed.name()));
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(TRowTableModel::TextColumn, QHeaderView::Stretch);
     header->setMinimumSectionSize(20);
     verticalHeader()->hide();
 
@@ -82,6 +85,7 @@ TRowTable::TRowTable(TRowTableModel& model, QWidget* parent) : QTableView(parent
     verticalHeader()->setDefaultSectionSize(QPushButton(QStringLiteral("Ändra"), &probe).sizeHint().height() +
                                             4);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FixColumnWidths();
 
     connect(&FModel, &QAbstractItemModel::rowsInserted, this, [this] { AddMissingButtonCells(); });
     connect(&FModel, &QAbstractItemModel::rowsMoved, this, [this] { AddMissingButtonCells(); });
@@ -105,17 +109,20 @@ void TRowTable::resizeEvent(QResizeEvent* event) {
 }
 
 // The text column takes the room the others leave, but never less than its caption needs (a
-// longer text is cut off there and shown whole as tooltip): below that the table scrolls
-// sideways, header and rows together.
+// longer text is cut off there and shown whole as tooltip); the font column gives way next, down
+// to its caption: below that the table scrolls sideways, header and rows together.
 void TRowTable::FitTextColumn() {
     QHeaderView* header = horizontalHeader();
     const int text = TRowTableModel::TextColumn;
+    const int font = TRowTableModel::FontColumn;
     int others = 0;
     for (int column = 0; column < TRowTableModel::ColumnCount; ++column) {
-        others += column == text ? 0 : header->sectionSize(column);
+        others += column == text || column == font ? 0 : header->sectionSize(column);
     }
     const int needed = header->sectionSizeHint(text);
-    if (viewport()->width() - others >= needed) {
+    const int room = viewport()->width() - others;
+    header->resizeSection(font, std::clamp(room - needed, header->sectionSizeHint(font), FFontWidth));
+    if (room - header->sectionSize(font) >= needed) {
         header->setSectionResizeMode(text, QHeaderView::Stretch);
     } else {
         header->setSectionResizeMode(text, QHeaderView::Fixed);
@@ -130,8 +137,47 @@ void TRowTable::AddMissingButtonCells() {
             setIndexWidget(cell, NewButtonCell());
         }
     }
-    resizeColumnToContents(TRowTableModel::ButtonsColumn);
     FitTextColumn();
+}
+
+void TRowTable::FixColumnWidths() {
+    const TConfigurationTexts& texts = ConfigurationTexts();
+    const std::map<int, const TConfigurationTexts::TSettingList*> settings = {
+        {TRowTableModel::FontColumn, &texts.FontSize},
+        {TRowTableModel::AlignColumn, &texts.FontAlign},
+        {TRowTableModel::FgColorColumn, &texts.Colors},
+        {TRowTableModel::BgColorColumn, &texts.Colors},
+        {TRowTableModel::ScrollColumn, &texts.ScrollSpeed}};
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < TRowTableModel::ColumnCount; ++column) {
+        int width = header->sectionSizeHint(column);
+        if (const auto setting = settings.find(column); setting != settings.end()) {
+            for (const auto& [code, label] : *setting->second) {
+                width = std::max(width, CellWidth(QString::fromStdString(label)));
+            }
+        }
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, width);
+    }
+    // A display time is at most 60000 ms; the status shape keeps its delegate's width.
+    header->resizeSection(
+        TRowTableModel::TimeoutColumn,
+        std::max(header->sectionSize(TRowTableModel::TimeoutColumn), CellWidth(QStringLiteral("60000"))));
+    header->resizeSection(TRowTableModel::StatusColumn,
+                          std::max(header->sectionSize(TRowTableModel::StatusColumn), 40));
+    FFontWidth = header->sectionSize(TRowTableModel::FontColumn);
+    const std::unique_ptr<QWidget> buttons(NewButtonCell());
+    header->resizeSection(TRowTableModel::ButtonsColumn, buttons->sizeHint().width());
+    FitTextColumn();
+}
+
+// As wide as a cell showing `text` asks to be.
+int TRowTable::CellWidth(const QString& text) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
 }
 
 QWidget* TRowTable::NewButtonCell() {

@@ -38,9 +38,15 @@ private:
     int RowOf(const QWidget* cell) const;
     void PlaceAddButton();
     void FitTextColumn();
+    // Every column but the text's as wide as the widest value it can show, so that none shifts
+    // as rows come and go.
+    void FixColumnWidths();
+    int CellWidth(const QString& text) const;
 
     TRowTableModel& FModel;
     QPushButton* FAddButton;
+    // The width of the font column's longest label; it gives way to the text column when room lacks.
+    int FFontWidth = 0;
     std::function<void()> FAddRow;
     TRowAction FChangeRow;
     TRowAction FRemoveRow;

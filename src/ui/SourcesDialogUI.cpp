@@ -1,5 +1,6 @@
 #include "ui/SourcesDialogUI.h"
 
+#include "config/ConfigurationDirectory.h"
 #include "config/VDataSource.h"
 #include "datasources/DataSourceKinds.h"
 #include "datasources/DisplayDataSourceBase.h"
@@ -13,6 +14,7 @@
 #include "session/ConfigurationRenames.h"
 #include "ui/ErrorBox.h"
 #include "ui/Named.h"
+#include "ui/SwedishMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,25 +65,27 @@ void SelectData(QComboBox* box, int code) {
     box->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-// The result of a trial, shown beside its field.
+// The result of a trial, shown beside its field; an expression that cannot be computed gives its
+// failure as its value.
 void ShowResult(QLabel* label, const TSourceTrial::TResult& result) {
-    const QString text = Text(OneLineText(result.Text));
-    label->setText(result.Failed ? QStringLiteral("Fel: %1").arg(text)
-                                 : QStringLiteral("Värde: %1").arg(text));
+    const bool failed = result.Failed || result.Text.starts_with("Error while evaluating:");
+    const std::string line = OneLineText(result.Text);
+    const QString text = Text(failed ? SwedishMessage(line) : line);
+    label->setText(failed ? QStringLiteral("Fel: %1").arg(text) : QStringLiteral("Värde: %1").arg(text));
     label->setToolTip(text);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, result.Failed ? QColor(176, 0, 32) : QColor(0, 110, 40));
+    palette.setColor(QPalette::WindowText, failed ? QColor(176, 0, 32) : QColor(0, 110, 40));
     label->setPalette(palette);
 }
 
 } // namespace
 
-TSourcesDialog::TSourcesDialog(TLocalViewModel& model, TDraftSource draftSource, TApply apply,
-                               QWidget* parent)
+TSourcesDialog::TSourcesDialog(TLocalViewModel& model, std::filesystem::path directory,
+                               TDraftSource draftSource, TApply apply, QWidget* parent)
     : TRecordsDialog(QStringLiteral("Ändra källor"),
                      QStringLiteral("Datakällorna; välj en för att ändra den"), std::move(draftSource),
                      std::move(apply), parent),
-      FModel(model) {
+      FModel(model), FDirectory(std::move(directory)) {
     setObjectName(QStringLiteral("SourcesDialog"));
     FTestPoll = new QTimer(this);
     FTestPoll->setInterval(TestPollMsec);
@@ -181,7 +185,8 @@ QWidget* TSourcesDialog::BuildKindPages() {
         const QString chosen =
             QFileDialog::getOpenFileName(this, QStringLiteral("Välj fil"), EdFilePath->text());
         if (!chosen.isEmpty()) {
-            EdFilePath->setText(chosen);
+            EdFilePath->setText(
+                QString::fromStdString(PathAsStored(chosen.toStdString(), FDirectory).string()));
         }
     });
 
@@ -225,6 +230,8 @@ QWidget* TSourcesDialog::BuildKindPages() {
     for (const auto& [editor, page] : FEditorPages) {
         FKindPages->addWidget(page);
     }
+    // No taller than its tallest page, so that what is wrong with it shows right below it.
+    FKindPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return FKindPages;
 }
 
@@ -331,8 +338,13 @@ void TSourcesDialog::Recheck() {
     SetSaveEnabled(!AnyBlocking(problems));
     DtStaticDate->setEnabled(record->ValueType() == TDisplayDataSourceBase::ValueType_Date);
     if (EditorOf(record->DataSourceType()) == TSourceEditor::Expression) {
-        TSourceTrial trial(*record, FModel);
-        if (const auto result = trial.Poll()) {
+        // An expression that does not parse has no value; what is wrong shows beside it.
+        const bool unreadable = std::ranges::any_of(problems, [](const TEditProblem& problem) {
+            return problem.Field == TEditField::Configuration && problem.Blocking;
+        });
+        if (unreadable) {
+            ShowResult(LblExpressionResult, {.Failed = true, .Text = "inget värde förrän uttrycket är rätt"});
+        } else if (const auto result = TSourceTrial(*record, FModel).Poll()) {
             ShowResult(LblExpressionResult, *result);
         }
     }

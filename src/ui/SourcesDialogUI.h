@@ -3,6 +3,7 @@
 #include "datasources/DataSourceKinds.h"
 #include "ui/RecordsDialog.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -20,10 +21,12 @@ class TVDataSource;
 // "Ändra källor": adds, changes and removes data sources of every kind, with a form per kind
 // instead of the raw configuration text. An expression shows its result as it is typed, a JSON
 // source can be tried ("Testa") without waiting for it; renaming a source offers to rename its
-// references, removing one that is used lists where first.
+// references, removing one that is used lists where first. A file chosen inside the configuration
+// `directory` is named relative to it.
 class TSourcesDialog : public TRecordsDialog {
 public:
-    TSourcesDialog(TLocalViewModel& model, TDraftSource draftSource, TApply apply, QWidget* parent);
+    TSourcesDialog(TLocalViewModel& model, std::filesystem::path directory, TDraftSource draftSource,
+                   TApply apply, QWidget* parent);
     ~TSourcesDialog() override;
 
 private:
@@ -45,6 +48,7 @@ private:
     void Store(const TVDataSource& edited, bool renameReferences);
 
     TLocalViewModel& FModel;
+    const std::filesystem::path FDirectory;
     std::unique_ptr<TVDataSource> FOriginal;
     std::unique_ptr<TSourceTrial> FTest;
     // The kind whose usual interval the interval field was given last.

@@ -30,4 +30,27 @@ TEST(ConfigurationDirectory, SetsARemovedFileAsideWithoutOverwriting) {
     EXPECT_EQ(SetAsidePath(file), file.string() + ".removed2");
 }
 
+TEST(ConfigurationDirectory, AChosenFileInsideIsStoredRelativeToIt) {
+    ConfigurationDir config;
+    const std::filesystem::path directory = config.Path();
+    const std::filesystem::path outside = directory.parent_path() / (directory.filename().string() + "2");
+    std::filesystem::create_directories(directory / "data");
+    std::filesystem::create_directory_symlink(directory, directory / "self");
+    const struct {
+        std::filesystem::path chosen;
+        std::filesystem::path stored;
+    } cases[] = {
+        {directory / "besokare.txt", "besokare.txt"},
+        {directory / "data" / "antal.txt", "data/antal.txt"},
+        {directory / "data" / ".." / "besokare.txt", "besokare.txt"},
+        {directory / "self" / "besokare.txt", "besokare.txt"},
+        {outside / "besokare.txt", outside / "besokare.txt"},
+        {"/etc/hostname", "/etc/hostname"},
+        {directory, directory},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathAsStored(c.chosen, directory), c.stored) << c.chosen;
+    }
+}
+
 } // namespace

@@ -1,10 +1,14 @@
 #include "datasources/DataSourceKinds.h"
 
 #include "datasources/DisplayDataSourceBase.h"
+#include "datasources/DisplayDataSourceType.h"
+#include "platform/RegionalSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,34 @@ TEST(DataSourceKinds, EveryOfferedKindBuildsASourceOfItsOwnCode) {
     for (const int outside : {-1, 7, 1000}) {
         EXPECT_EQ(DataSourceKindOf(outside), nullptr);
         EXPECT_EQ(SuggestedInterval(outside), 0);
+    }
+}
+
+// The window shows these beside the expression and keeps "Spara" back; one case per fault.
+TEST(DataSourceKinds, AnExpressionThatDoesNotParseIsToldInSwedish) {
+    const struct {
+        std::string expression;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"[Antal]*2", {}},
+        {"DaysSince([Start]) / 0", {}},
+        {"", {"Ange ett uttryck"}},
+        {"[Antal]*", {"Uttrycket är ofullständigt: här saknas ett tal, en [källa], en funktion eller en ("}},
+        {"([Antal]+1", {"En ( stängs aldrig: här saknas en )"}},
+        {"DaysSince [Start]", {"Efter funktionens namn ska ( och ett värde följa"}},
+        {"DaysSince([Start] 2", {"Funktionens värde ska avslutas med )"}},
+        {"[Antal] x",
+         {"Uttrycket kan inte läsas vid x: okänd funktion, eller ett tecken eller räknesätt saknas"}},
+        {std::string(300, '(') + "1" + std::string(300, ')'),
+         {"Uttrycket har för många parenteser i varandra"}},
+        {"[Antal]*1.5", {"1.5 är inget tal med datorns decimaltecken"}},
+    };
+    // With a decimal comma, a number written with a point is no number.
+    const TScopedRegionalSettings settings(TRegionalSettings{.DecimalSeparator = ','});
+    const TDataSourceKind* kind = DataSourceKindOf(DisplayDataSourceType_Expression);
+    ASSERT_NE(kind, nullptr);
+    for (const auto& c : cases) {
+        EXPECT_EQ(kind->ConfigurationProblems(c.expression), c.problems) << c.expression;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -24,6 +25,13 @@ TOutcome Evaluate(const TEvaluator& evaluator, const std::string& text, char sep
     } catch (const EVorlixError& error) {
         return std::string(error.what());
     }
+}
+
+// The message of the syntax fault the check finds; empty when it finds none.
+std::string SyntaxFaultMessage(const TEvaluator& evaluator, const std::string& text, char separator) {
+    const TScopedRegionalSettings settings(TRegionalSettings{.DecimalSeparator = separator});
+    const std::optional<TSyntaxError> error = evaluator.SyntaxError(text);
+    return error ? SyntaxMessage(*error) : std::string();
 }
 
 std::string Nested(const std::string& open, int depth, const std::string& inner, const std::string& close) {
@@ -113,6 +121,7 @@ TEST(Evaluator, ComputesByPrecedenceAndOperatorMeaning) {
     const TEvaluator evaluator;
     for (const auto& c : cases) {
         EXPECT_EQ(Evaluate(evaluator, c.text, c.separator), TOutcome(c.expected)) << c.text;
+        EXPECT_EQ(SyntaxFaultMessage(evaluator, c.text, c.separator), "") << c.text;
     }
 }
 
@@ -172,6 +181,29 @@ TEST(Evaluator, FailsWithTheMessageOfTheFirstError) {
     const TGlobalEvaluator evaluator;
     for (const auto& c : cases) {
         EXPECT_EQ(Evaluate(evaluator, c.text, c.separator), TOutcome(c.message)) << c.text;
+        // The syntax check finds the faults of the text itself, not those of the values computed.
+        const bool ofTheText = c.message.starts_with("Parse error") ||
+                               c.message.ends_with("is not a valid floating point value");
+        EXPECT_EQ(SyntaxFaultMessage(evaluator, c.text, c.separator), ofTheText ? c.message : "") << c.text;
+    }
+}
+
+TEST(Evaluator, TheSyntaxCheckFindsAFaultBehindAnArithmeticError) {
+    const struct {
+        std::string text;
+        std::string computed;
+        std::string checked;
+    } cases[] = {
+        {"1/0 + (2", "Floating point division by zero", "Parse error: ')' expected"},
+        {"DaysSince(1e400) 3", "Floating point overflow", "Parse error: Unknown symbol: '3'"},
+        {"7 div 0 *", "Division by zero", "Parse error: Factor expected"},
+        {"bnot 1e19 + DaysSince 1", "Invalid floating point operation",
+         "Parse error: '(' and function's first parameter expected"},
+    };
+    const TGlobalEvaluator evaluator;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Evaluate(evaluator, c.text, '.'), TOutcome(c.computed)) << c.text;
+        EXPECT_EQ(SyntaxFaultMessage(evaluator, c.text, '.'), c.checked) << c.text;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "session/DisplaySession.h"
 #include "support/LocalHttpServer.h"
 #include "support/LoopbackDisplay.h"
+#include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +240,69 @@ TEST_F(ConfigurationEditTest, TheExpressionShowsItsResultAsItIsTyped) {
     EXPECT_TRUE(Find<QLabel>(window.get(), QStringLiteral("LblExpressionResult"))->text() != QString());
 }
 
+TEST_F(ConfigurationEditTest, AnExpressionThatDoesNotParseIsRefusedInRed) {
+    config.AddSource("Counter", DisplayDataSourceType_Static, TDisplayDataSourceBase::ValueType_Numeric,
+                     "21");
+    config.Write();
+    Open();
+    QDialog* dialog = OpenSources();
+    Button(dialog, "BtnAdd")->click();
+    Type(dialog, "EdName", "Twice");
+    Choose(dialog, "CbKind", "Uttryck");
+    const auto colorOf = [dialog](const char* name) {
+        return Find<QLabel>(dialog, QString::fromLatin1(name))->palette().color(QPalette::WindowText);
+    };
+    const QColor red(176, 0, 32);
+    Type(dialog, "EdExpression", "[Counter]*");
+    EXPECT_EQ(Label(dialog, "LblConfigurationProblem"),
+              "Uttrycket är ofullständigt: här saknas ett tal, en [källa], en funktion eller en (");
+    EXPECT_EQ(colorOf("LblConfigurationProblem"), red);
+    EXPECT_EQ(Label(dialog, "LblExpressionResult"), "Fel: inget värde förrän uttrycket är rätt");
+    EXPECT_EQ(colorOf("LblExpressionResult"), red);
+    EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
+
+    Type(dialog, "EdExpression", "[Counter]/0");
+    EXPECT_EQ(Label(dialog, "LblExpressionResult").toStdString(),
+              "Fel: Uttrycket kan inte räknas ut: division med noll");
+    EXPECT_EQ(colorOf("LblExpressionResult"), red);
+    EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled()) << "it parses; the values decide";
+
+    Type(dialog, "EdExpression", "[Counter]*[Nope]");
+    EXPECT_EQ(Label(dialog, "LblConfigurationProblem"), "Okänd källa: [Nope]");
+    EXPECT_NE(colorOf("LblConfigurationProblem"), red);
+    EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled());
+    Type(dialog, "EdExpression", "[Counter]*2");
+    EXPECT_EQ(Label(dialog, "LblExpressionResult"), "Värde: 42");
+    EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled());
+}
+
+TEST_F(ConfigurationEditTest, BrowseNamesAFileInsideTheDirectoryRelativeToIt) {
+    config.Write();
+    const TempDir elsewhere;
+    const struct {
+        std::filesystem::path chosen;
+        QString stored;
+    } cases[] = {
+        {config.Dir().Write("besokare.txt", "12\n"), QStringLiteral("besokare.txt")},
+        {elsewhere.Write("antal.txt", "3\n"), QString::fromStdString((elsewhere / "antal.txt").string())},
+    };
+    Open();
+    QDialog* dialog = OpenSources();
+    Button(dialog, "BtnAdd")->click();
+    Choose(dialog, "CbKind", "Fil");
+    for (const auto& c : cases) {
+        // The file dialog is modal: it is answered once it shows.
+        QTimer::singleShot(0, [&c] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(c.chosen.string()));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        Button(dialog, "BtnBrowse")->click();
+        EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("EdFilePath"))->text(), c.stored);
+    }
+}
+
 TEST_F(ConfigurationEditTest, TheTestButtonFetchesInTheBackground) {
     TLocalHttpServer server;
     server.Server().Get("/weather", [](const httplib::Request&, httplib::Response& response) {
@@ -319,7 +385,8 @@ TEST_F(ConfigurationEditTest, DisplaysAreAddedChangedAndRemoved) {
     Type(dialog, "EdDisplayName", "Entrance");
     Choose(dialog, "CbDisplayKind", "Vorlix3 via TCP/IP");
     EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
-    EXPECT_TRUE(Label(dialog, "LblSettingsProblem").startsWith("Configurationstring is not valid"))
+    EXPECT_TRUE(
+        Label(dialog, "LblSettingsProblem").endsWith("går inte att använda; skriv [IP-adress]:[portnummer]"))
         << Label(dialog, "LblSettingsProblem").toStdString();
     Type(dialog, "EdAddress", "127.0.0.1");
     Find<QSpinBox>(dialog, QStringLiteral("SpPort"))->setValue(4000);
@@ -356,7 +423,7 @@ TEST_F(ConfigurationEditTest, OneFileWithoutTheOtherIsStillAnError) {
     std::filesystem::remove(DisplaysFilePath(config.Path()));
     Open();
     EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("Question")), nullptr);
-    EXPECT_TRUE(Find<QMessageBox>(window.get(), QString())->text().startsWith("Cannot open file"));
+    EXPECT_TRUE(Find<QMessageBox>(window.get(), QString())->text().startsWith("Filen \""));
     EXPECT_FALSE(Button(window.get(), "BtnDisplaysEdit")->isEnabled());
     EXPECT_FALSE(std::filesystem::exists(DisplaysFilePath(config.Path())));
 }

@@ -2,6 +2,7 @@
 #include "support/ConfigurationDir.h"
 
 #include "clients/DisplayType.h"
+#include "rows/ConfigurationTexts.h"
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/RowTable.h"
@@ -108,6 +109,50 @@ TEST_F(DefaultLayoutTest, NoCaptionIsCutAtTheDefaultSize) {
                   CaptionWidth(*table->horizontalHeader(), column))
             << table->model()->headerData(column, Qt::Horizontal).toString().toStdString();
     }
+}
+
+TEST_F(DefaultLayoutTest, TheColumnsKeepTheirPlacesAsRowsAreAdded) {
+    config.AddDisplay("Hall", DisplayType_Debug);
+    config.Write();
+    Open(config.Path());
+    auto* table = RowTable(Find<QWidget>(window.get(), QStringLiteral("Frame_Hall")));
+    const QHeaderView* header = table->horizontalHeader();
+    const auto positions = [header] {
+        std::vector<int> edges;
+        for (int column = 0; column < TRowTableModel::ColumnCount; ++column) {
+            edges.push_back(header->sectionPosition(column) + header->sectionSize(column));
+        }
+        return edges;
+    };
+    const std::vector<int> empty = positions();
+    auto& rows = static_cast<TRowTableModel&>(*table->model());
+    const TConfigurationTexts& texts = ConfigurationTexts();
+    // Every label each column can show, and the longest display time.
+    for (std::size_t i = 0; i < texts.Colors.size(); ++i) {
+        auto row = TextRow("Rad", 60000);
+        row->SetSize(texts.FontSize[i % texts.FontSize.size()].first);
+        row->SetAlign(texts.FontAlign[i % texts.FontAlign.size()].first);
+        row->SetForegroundColor(texts.Colors[i].first);
+        row->SetBackgroundColor(texts.Colors[i].first);
+        row->SetScrollspeed(texts.ScrollSpeed[i % texts.ScrollSpeed.size()].first);
+        rows.Insert(rows.rowCount(), std::move(row));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(positions(), empty) << "after row " << i;
+    }
+}
+
+TEST_F(DefaultLayoutTest, TheLogKeepsItsShareAsTheWindowGrows) {
+    OpenTwoRows();
+    window->resize(1000, 650);
+    QCoreApplication::processEvents();
+    const QWidget* log = Find<QWidget>(window.get(), QStringLiteral("PanLog"));
+    const QWidget* pages = Find<QWidget>(window.get(), QStringLiteral("PanMain"));
+    const double shareBefore = static_cast<double>(log->height()) / (log->height() + pages->height());
+    const int logBefore = log->height();
+    window->resize(1000, 1050);
+    QCoreApplication::processEvents();
+    EXPECT_GT(log->height(), logBefore + 40);
+    EXPECT_NEAR(static_cast<double>(log->height()) / (log->height() + pages->height()), shareBefore, 0.01);
 }
 
 TEST_F(DefaultLayoutTest, TheDemoOpensOnItsTcpDisplayAndEveryRowFitsOrScrolls) {

@@ -12,14 +12,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -62,9 +67,9 @@ TEST_F(MainWindowTest, AMissingFileIsShownAndTheWindowOpensWithoutPages) {
     Open();
 
     const auto* box = Find<QMessageBox>(window.get(), QString());
-    const std::string expected = "Cannot open file \"" + DataSourcesFilePath(config.Path()).string() + "\". ";
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(box->text().toStdString().starts_with(expected)) << box->text().toStdString();
+    EXPECT_EQ(box->text().toStdString(), "Filen \"" + DataSourcesFilePath(config.Path()).string() +
+                                             "\" kan inte öppnas: den finns inte");
     EXPECT_TRUE(VisiblePages().empty());
     EXPECT_EQ(Page("PanDisplayButtons")->findChildren<QPushButton*>(QRegularExpression("^Btn_")).size(), 0);
     EXPECT_FALSE(Button("BtnDisplaysEdit")->isEnabled()) << "nothing to edit";
@@ -75,6 +80,40 @@ TEST_F(MainWindowTest, AMissingFileIsShownAndTheWindowOpensWithoutPages) {
     EXPECT_EQ(Find<QTableWidget>(window.get(), QStringLiteral("LvDatasources"))->rowCount(), 0);
     EXPECT_FALSE(Button("BtnDisplaysEdit")->isEnabled()) << "a faulty configuration is not overwritten";
     EXPECT_FALSE(Button("BtnEditSources")->isEnabled());
+}
+
+// The lines of `label`'s text as it shows them.
+QStringList ShownLines(const QLabel& label) {
+    QString text = label.text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A path is not broken in the middle: the box is as wide as its lines need.
+TEST_F(MainWindowTest, TheFirstRunBoxKeepsThePathWhole) {
+    const std::filesystem::path directory = std::filesystem::path(config.Path()) / "skyltar-i-entren-norra";
+    std::filesystem::create_directory(directory);
+    window = std::make_unique<TFormMultiDisplays>(directory.string());
+    window->show();
+    auto* box = Find<QMessageBox>(window.get(), QStringLiteral("Question"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    const auto* label = Find<QLabel>(box, QStringLiteral("qt_msgbox_label"));
+    EXPECT_TRUE(box->rect().contains(label->geometry())) << "the box shows the whole text";
+    const QString path = QString::fromStdString(DataSourcesFilePath(directory.string()).string());
+    const QStringList lines = ShownLines(*label);
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const QString& line) { return line.contains(path); }))
+        << lines.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(MainWindowTest, WithoutDisplaysNoPageShowsAndCollectingRuns) {

@@ -224,9 +224,9 @@ TEST_F(RowTableTest, ASaveOverRowsEditedOnDiskIsRefusedAndSaysWhy) {
     RowButton(page, 0, "BtnRemove")->click();
     auto* banner = Find<TErrorBanner>(window.get(), QStringLiteral("ErrorBanner"));
     EXPECT_TRUE(banner->isVisible());
-    EXPECT_EQ(banner->Text().toStdString(), "Ändringarna kunde inte sparas: \"" +
-                                                RowsFilePath(config.Path(), "Hall").string() +
-                                                "\" changed on disk since it was loaded; reload first");
+    EXPECT_EQ(banner->Text().toStdString(),
+              "Ändringarna kunde inte sparas: \"" + RowsFilePath(config.Path(), "Hall").string() +
+                  "\" har ändrats på disken sedan den lästes in; läs in den på nytt först");
     EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(StoredTexts(), std::vector<std::string>{"By hand"});
 }

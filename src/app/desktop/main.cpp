@@ -8,6 +8,9 @@
 #include "ui/WindowIcon.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +44,13 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setWindowIcon(VorlixWindowIcon());
+    // Qt's own dialogs (files, calendar, their buttons) in the user's language, when installed.
+    QTranslator qtTexts;
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), translations) ||
+        qtTexts.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), translations)) {
+        QApplication::installTranslator(&qtTexts);
+    }
     // Without a readable working directory, the start-up reports the configuration as missing.
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
