@@ -29,6 +29,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 constexpr int DisplayWidths[] = {64, 128};
@@ -55,6 +58,21 @@ void FillFromTable(QComboBox* choice, const TConfigurationTexts::TSettingList& t
 
 std::optional<int> Selected(const QComboBox* choice) {
     return choice->currentIndex() >= 0 ? std::optional(choice->currentIndex()) : std::nullopt;
+}
+
+QString UndoneText(const TUndoneRowEdit& undone) {
+    const QString row = QString::fromStdString(undone.Text);
+    switch (undone.Kind) {
+    case TRowEditKind::Add:
+        return QStringLiteral("Ångrat: tillägg av raden \"%1\"").arg(row);
+    case TRowEditKind::Change:
+        return QStringLiteral("Ångrat: ändring av raden \"%1\"").arg(row);
+    case TRowEditKind::Move:
+        return QStringLiteral("Ångrat: flytt av raden \"%1\"").arg(row);
+    case TRowEditKind::Delete:
+        return QStringLiteral("Ångrat: borttagning av raden \"%1\"").arg(row);
+    }
+    return {};
 }
 
 QString TimeOfDay(TDateTime moment) {
@@ -252,9 +270,11 @@ QWidget* TFrameDisplay::BuildRowTable() {
     FTable->SetOnRemoveRow([this](int row) { RunGuarded(this, [&] { OnHandleDeleteRow(row); }); });
     FTable->SetOnMoveRow(
         [this](int row, int direction) { RunGuarded(this, [&] { OnHandleMoveRow(row, direction); }); });
+    // Wherever the focus is while the page shows (only one page shows at a time); a text field
+    // keeps Ctrl+Z for its own typing.
     auto* undo = new QShortcut(QKeySequence::Undo, this);
-    undo->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(undo, &QShortcut::activated, this, [this] { RunGuarded(this, [this] { UndoDelete(); }); });
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { RunGuarded(this, [this] { UndoRowEdit(); }); });
     return FTable;
 }
 
@@ -336,6 +356,9 @@ QString TFrameDisplay::StatusText() const {
     if (const std::string error = LastError(); !error.empty()) {
         text += QStringLiteral(" · Fel: %1").arg(QString::fromStdString(error));
     }
+    if (!FUndoneText.isEmpty()) {
+        text += QStringLiteral(" · %1").arg(FUndoneText);
+    }
     return text;
 }
 
@@ -377,6 +400,7 @@ void TFrameDisplay::BtnSaveClick() {
         return;
     }
     CloseEditor();
+    ShowUndone({});
     Refresh();
 }
 
@@ -448,19 +472,39 @@ void TFrameDisplay::OnHandleDeleteRow(int index) {
         CloseEditor();
     }
     if (FRowEdits->Delete(index)) {
+        ShowUndone({});
+        // The button pressed went with its row: the focus stays in the table, Ctrl+Z at hand.
+        FTable->setFocus();
+        FTable->selectRow(std::min(index, FTableModel->rowCount() - 1));
         Refresh();
     }
 }
 
-void TFrameDisplay::UndoDelete() {
-    if (const TConfigurationRow* restored = FRowEdits->UndoDelete()) {
-        FTable->selectRow(FTableModel->IndexOf(*restored));
-        Refresh();
+void TFrameDisplay::UndoRowEdit() {
+    const bool editingSavedRow = FCurrentRow != nullptr && !FNewRow;
+    const std::optional<TUndoneRowEdit> undone = FRowEdits->Undo();
+    if (!undone) {
+        return;
     }
+    // An addition taken back takes the row open in the editor with it.
+    if (editingSavedRow && FTableModel->IndexOf(*FCurrentRow) < 0) {
+        CloseEditor();
+    }
+    if (undone->Index >= 0) {
+        FTable->selectRow(undone->Index);
+    }
+    Refresh();
+    ShowUndone(UndoneText(*undone));
+}
+
+void TFrameDisplay::ShowUndone(const QString& text) {
+    FUndoneText = text;
+    RefreshStatus();
 }
 
 void TFrameDisplay::OnHandleMoveRow(int index, int direction) {
     if (FRowEdits->Move(index, direction)) {
+        ShowUndone({});
         FTable->selectRow(index + direction);
     }
 }

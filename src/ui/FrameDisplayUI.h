@@ -78,7 +78,10 @@ private:
     void UpdatePreview();
 
     void OnHandleDeleteRow(int index);
-    void UndoDelete();
+    // Ctrl+Z: takes back the newest row edit and says which in the state line.
+    void UndoRowEdit();
+    // Empty: no note, after any other edit.
+    void ShowUndone(const QString& text);
     void OnHandleMoveRow(int index, int direction);
 
     void btnSaveDisplayConfigurationClick();
@@ -103,6 +106,8 @@ private:
     TDateTime FLastSentAt = 0;
     std::uint64_t FMirroredConnection = 0;
     std::string FPreviewString;
+    // What the last Ctrl+Z took back, until the next edit.
+    QString FUndoneText;
 
     QLineEdit* txtSoftwareVersion;
     QLineEdit* txtDisplaySettings;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -133,6 +135,86 @@ TEST_F(RowTableTest, TaBortSavesAndCtrlZBringsTheRowBackAndSaves) {
     EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"B", "A", "C"}));
     RowButton(page, 1, "BtnMoveDown")->click();
     EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"B", "C", "A"})) << "the buttons follow their rows";
+}
+
+// Ctrl+Z as the keyboard sends it: to the widget with the focus, or to the window when none has it.
+void PressUndo(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Z, Qt::ControlModifier);
+}
+
+// Every kind of row edit is taken back, newest first and saved, from wherever the focus is on the
+// page, straight after "Ta bort" too; the state line says what was taken back. The other display's
+// page, hidden, is left alone.
+TEST_F(RowTableTest, CtrlZTakesBackEveryRowEditFromAnyFocusAndSaysWhich) {
+    config.AddDisplay("Kassa", DisplayType_Debug);
+    config.Write();
+    config.WriteRows("Kassa", TextRows({"K"}));
+    Open({"A", "B", "C"});
+    Control<QPushButton>("CmdAddRow")->click();
+    QTest::keyClicks(Control<QComboBox>("CmbText")->lineEdit(), QStringLiteral("D"));
+    Control<QPushButton>("BtnSave")->click();
+    RowButton(page, 0, "BtnChange")->click();
+    Control<QComboBox>("CmbText")->setEditText(QStringLiteral("Ay"));
+    Control<QPushButton>("BtnSave")->click();
+    QTest::mouseClick(RowButton(page, 1, "BtnMoveDown"), Qt::LeftButton);
+    QTest::mouseClick(RowButton(page, 0, "BtnRemove"), Qt::LeftButton);
+    ASSERT_EQ(StoredTexts(), (std::vector<std::string>{"C", "B", "D"}));
+
+    struct TStep {
+        const char* focus;
+        std::function<void()> focusOn;
+        std::vector<std::string> rows;
+        const char* said;
+    };
+    const TStep steps[] = {
+        {"where Ta bort left it", [] {}, {"Ay", "C", "B", "D"}, "Ångrat: borttagning av raden \"Ay\""},
+        {"the read-only version field",
+         [&] { Control("txtSoftwareVersion")->setFocus(); },
+         {"Ay", "B", "C", "D"},
+         "Ångrat: flytt av raden \"B\""},
+        {"the top bar",
+         [&] { Find<QWidget>(window.get(), QStringLiteral("BtnDisplaysEdit"))->setFocus(); },
+         {"A", "B", "C", "D"},
+         "Ångrat: ändring av raden \"A\""},
+        {"a row's button",
+         [&] { RowButton(page, 0, "BtnChange")->setFocus(); },
+         {"A", "B", "C"},
+         "Ångrat: tillägg av raden \"D\""},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.focus);
+        step.focusOn();
+        PressUndo(window.get());
+        EXPECT_EQ(RowViewTexts(page), step.rows);
+        EXPECT_EQ(StoredTexts(), step.rows);
+        EXPECT_TRUE(Control<QLabel>("LblStatus")->text().endsWith(QString::fromUtf8(step.said)))
+            << Control<QLabel>("LblStatus")->text().toStdString();
+    }
+    PressUndo(window.get());
+    EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "B", "C"})) << "nothing more to take back";
+    EXPECT_EQ(RowViewTexts(Find<QWidget>(window.get(), QStringLiteral("Frame_Kassa"))),
+              std::vector<std::string>{"K"});
+
+    RowButton(page, 0, "BtnMoveDown")->click();
+    EXPECT_FALSE(Control<QLabel>("LblStatus")->text().contains(QStringLiteral("Ångrat")))
+        << "a new edit ends the note";
+}
+
+// Ctrl+Z taking back the row open in the editor closes the editor: there is no row left to save.
+TEST_F(RowTableTest, TakingBackTheAdditionOfTheRowBeingEditedClosesTheEditor) {
+    Open({"A"});
+    Control<QPushButton>("CmdAddRow")->click();
+    QTest::keyClicks(Control<QComboBox>("CmbText")->lineEdit(), QStringLiteral("D"));
+    Control<QPushButton>("BtnSave")->click();
+    RowButton(page, 1, "BtnChange")->click();
+    ASSERT_TRUE(EditorOpen());
+    table->setFocus();
+    PressUndo(window.get());
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
+    Control<QPushButton>("BtnSave")->click();
+    EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
 }
 
 TEST_F(RowTableTest, EnterSavesAndEscapeResetsTheRowEditor) {
