@@ -17,10 +17,13 @@
 #include "ui/RowTable.h"
 #include "ui/RowTableModel.h"
 #include "ui/StatusMark.h"
+#include "ui/UnsavedQuestion.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,8 +234,11 @@ QWidget* TFrameDisplay::BuildEditor() {
     for (QComboBox* choice : {CmbFont, CmbAlign, CmbFgColor, CmbBgColor, CmbScrollspeed}) {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] { UpdatePreview(); });
     }
+    for (QComboBox* choice : {CmbText, CmbFont, CmbAlign, CmbFgColor, CmbBgColor, CmbScrollspeed}) {
+        choice->view()->installEventFilter(this);
+    }
     connect(BtnSave, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtnSaveClick(); }); });
-    connect(BtnReset, &QPushButton::clicked, this, [this] { CloseEditor(); });
+    connect(BtnReset, &QPushButton::clicked, this, [this] { BtnResetClick(); });
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* save = new QShortcut(QKeySequence(key), PanEditRow);
         save->setContext(Qt::WidgetWithChildrenShortcut);
@@ -402,6 +408,31 @@ void TFrameDisplay::BtnSaveClick() {
     CloseEditor();
     ShowUndone({});
     Refresh();
+}
+
+// Esc in an open drop-down list belongs to the list, which closes; the editor stays.
+bool TFrameDisplay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrameDisplay::BtnResetClick() {
+    if (!EditorChanged()) {
+        CloseEditor();
+        return;
+    }
+    AskUnsaved(this, QStringLiteral("Kasta ändringarna?"), false, [this](TUnsavedAnswer answer) {
+        if (answer == TUnsavedAnswer::Discard) {
+            CloseEditor();
+        }
+    });
+}
+
+bool TFrameDisplay::EditorChanged() const {
+    return FCurrentRow != nullptr && EditorFields() != TRowEditorFields::Of(*FCurrentRow);
 }
 
 void TFrameDisplay::CloseEditor() {

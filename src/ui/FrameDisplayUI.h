@@ -62,6 +62,9 @@ public:
     // takes none, since no save writes over that file until it loads.
     void ShowRowsNotLoaded(const std::string& reason);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* BuildSettings();
     QWidget* BuildEditor();
@@ -72,6 +75,10 @@ private:
     void CmdAddRowClick();
     void OnHandleChangeRow(int index);
     void BtnSaveClick();
+    // "Återställ": asks first when the fields were changed.
+    void BtnResetClick();
+    // Whether the fields differ from the row open in the editor.
+    bool EditorChanged() const;
     void CloseEditor();
     void RefreshCurrentRow();
     TRowEditorFields EditorFields() const;

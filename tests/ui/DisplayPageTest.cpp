@@ -89,6 +89,7 @@ TEST_F(DisplayPageTest, AddingARowAndSavingWritesTheRowsFile) {
     Press("CmdAddRow");
     QTest::keyClicks(Control<QComboBox>("CmbText")->lineEdit(), QStringLiteral("Bortkastad"));
     Press("BtnReset");
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
     EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(RowViewTexts(page), std::vector<std::string>{"Welcome"});
     EXPECT_EQ(StoredTexts(), std::vector<std::string>{"Welcome"});

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -224,6 +225,7 @@ TEST_F(RowTableTest, EnterSavesAndEscapeResetsTheRowEditor) {
     auto* text = Control<QComboBox>("CmbText");
     QTest::keyClicks(text->lineEdit(), QStringLiteral("Ny"));
     QTest::keyClick(text->lineEdit(), Qt::Key_Escape);
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
     EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
 
@@ -232,6 +234,56 @@ TEST_F(RowTableTest, EnterSavesAndEscapeResetsTheRowEditor) {
     QTest::keyClick(Control<QLineEdit>("TxtTimeout"), Qt::Key_Return);
     EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "Ny"}));
+}
+
+// The first Esc in an open list closes only the list; Esc and "Återställ" on a changed row ask
+// before throwing it away, and close at once when nothing changed.
+TEST_F(RowTableTest, EscClosesAnOpenListFirstAndAChangedRowIsDiscardedOnlyWhenConfirmed) {
+    Open({"A"});
+    auto* text = Control<QComboBox>("CmbText");
+    struct TClose {
+        const char* how;
+        std::function<void()> close;
+    };
+    const TClose closes[] = {
+        {"Esc", [&] { QTest::keyClick(text->lineEdit(), Qt::Key_Escape); }},
+        {"Återställ", [&] { Control<QPushButton>("BtnReset")->click(); }},
+    };
+    for (const TClose& unchanged : closes) {
+        SCOPED_TRACE(unchanged.how);
+        RowButton(page, 0, "BtnChange")->click();
+        unchanged.close();
+        EXPECT_EQ(UnsavedQuestion(window.get()), nullptr);
+        EXPECT_FALSE(EditorOpen()) << "nothing changed, nothing to ask";
+    }
+
+    RowButton(page, 0, "BtnChange")->click();
+    QTest::keyClicks(text->lineEdit(), QStringLiteral("x"));
+    Control("TxtTimeout")->setFocus();
+    QTest::keyClick(Control("TxtTimeout"), Qt::Key_Escape);
+    QMessageBox* question = UnsavedQuestion(window.get());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), QStringLiteral("Kasta ändringarna?"));
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Avbryt")));
+    EXPECT_TRUE(EditorOpen());
+
+    for (const char* list : {"CmbFont", "CmbText"}) {
+        SCOPED_TRACE(list);
+        Control<QComboBox>(list)->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        // Where the keyboard sends it: into the open list.
+        QTest::keyClick(popup->focusWidget() != nullptr ? popup->focusWidget() : popup, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_TRUE(EditorOpen());
+        EXPECT_EQ(UnsavedQuestion(window.get()), nullptr);
+    }
+    EXPECT_EQ(text->currentText(), QStringLiteral("Ax")) << "what was typed is kept";
+
+    Control<QPushButton>("BtnReset")->click();
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
 }
 
 TEST_F(RowTableTest, ThePreviewShowsTheRowAsTheEditorFieldsStand) {
