@@ -14,6 +14,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/LedDisplayView.h"
 #include "ui/Named.h"
+#include "ui/RowEditorCheck.h"
 #include "ui/RowTable.h"
 #include "ui/RowTableModel.h"
 #include "ui/StatusMark.h"
@@ -209,6 +210,7 @@ QWidget* TFrameDisplay::BuildEditor() {
     TxtTimeout = Named(new QLineEdit(QStringLiteral("1000"), PanEditRow), "TxtTimeout",
                        QStringLiteral("Visningstid i millisekunder, högst 60000"));
     TxtTimeout->setMaximumWidth(TxtTimeout->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    TxtTimeout->setMaxLength(9);
     TxtTimeout->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtTimeout));
     BtnSave = Named(new QPushButton(QStringLiteral("Spara"), PanEditRow), "BtnSave",
@@ -222,6 +224,12 @@ QWidget* TFrameDisplay::BuildEditor() {
         layout->addWidget(widget);
     }
 
+    // Always there, empty when all is well, so that the preview does not jump.
+    LblRowCheck = Named(new QLabel(PanEditRow), "LblRowCheck", QString());
+    LblRowCheck->setTextFormat(Qt::PlainText);
+    LblRowCheck->setFixedHeight(LblRowCheck->fontMetrics().height());
+    outer->addWidget(LblRowCheck);
+
     FPreview = Named(new TLedDisplayView(PanEditRow), "Preview",
                      QStringLiteral("Så här visar skärmen raden, med källans aktuella värde"));
     outer->addWidget(FPreview);
@@ -229,7 +237,11 @@ QWidget* TFrameDisplay::BuildEditor() {
     connect(CmbText, &QComboBox::activated, this, [this] { CbUsingParameter->setChecked(true); });
     connect(CmbText->lineEdit(), &QLineEdit::textEdited, this,
             [this] { CbUsingParameter->setChecked(false); });
-    connect(CmbText, &QComboBox::currentTextChanged, this, [this] { UpdatePreview(); });
+    connect(CmbText, &QComboBox::currentTextChanged, this, [this] {
+        UpdatePreview();
+        RefreshCheck();
+    });
+    connect(TxtTimeout, &QLineEdit::textChanged, this, [this] { RefreshCheck(); });
     connect(CbUsingParameter, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
     for (QComboBox* choice : {CmbFont, CmbAlign, CmbFgColor, CmbBgColor, CmbScrollspeed}) {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] { UpdatePreview(); });
@@ -397,7 +409,7 @@ void TFrameDisplay::OnHandleChangeRow(int index) {
 
 // A failed save takes the change back and leaves the editor open on what was typed.
 void TFrameDisplay::BtnSaveClick() {
-    if (FCurrentRow == nullptr) {
+    if (FCurrentRow == nullptr || !TRowEditorCheck::Of(EditorFields()).Saveable()) {
         return;
     }
     const bool saved =
@@ -458,10 +470,19 @@ void TFrameDisplay::RefreshCurrentRow() {
     CmbBgColor->setCurrentIndex(fields.BgColor);
     CmbScrollspeed->setCurrentIndex(fields.Scrollspeed);
     TxtTimeout->setText(QString::fromStdString(fields.Timeout));
-    BtnSave->setEnabled(true);
     BtnReset->setEnabled(true);
+    RefreshCheck();
     PanEditRow->show();
     UpdatePreview();
+}
+
+// What keeps the row from being saved is shown in red and "Spara" waits; a correction "Spara"
+// will make is shown plainly.
+void TFrameDisplay::RefreshCheck() {
+    const TRowEditorCheck check = TRowEditorCheck::Of(EditorFields());
+    BtnSave->setEnabled(check.Saveable());
+    LblRowCheck->setText(check.Saveable() ? check.Correction : check.Problems.join(QStringLiteral(" · ")));
+    LblRowCheck->setStyleSheet(check.Saveable() ? QString() : QStringLiteral("color: rgb(217, 32, 50);"));
 }
 
 TRowEditorFields TFrameDisplay::EditorFields() const {

@@ -82,6 +82,7 @@ private:
     void CloseEditor();
     void RefreshCurrentRow();
     TRowEditorFields EditorFields() const;
+    void RefreshCheck();
     void UpdatePreview();
 
     void OnHandleDeleteRow(int index);
@@ -136,6 +137,7 @@ private:
     QLineEdit* TxtTimeout;
     QPushButton* BtnSave;
     QPushButton* BtnReset;
+    QLabel* LblRowCheck;
     TLedDisplayView* FPreview;
 
     QLabel* LblRowsNotLoaded;
