@@ -40,6 +40,10 @@ public:
     // Adds a line to the top of the log; on the user-interface thread only.
     void HandleLogMessage(const std::string& source, const std::string& msg);
 
+protected:
+    // A row changed in an editor is not dropped without asking.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildLayout();
     QWidget* BuildTopBar();

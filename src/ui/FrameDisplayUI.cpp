@@ -443,6 +443,11 @@ void TFrameDisplay::BtnResetClick() {
     });
 }
 
+bool TFrameDisplay::SaveEditedRow() {
+    BtnSave->click();
+    return FCurrentRow == nullptr;
+}
+
 bool TFrameDisplay::EditorChanged() const {
     return FCurrentRow != nullptr && EditorFields() != TRowEditorFields::Of(*FCurrentRow);
 }

@@ -55,6 +55,12 @@ public:
     // Follows the display: the mirror, the status line and the software version.
     void RefreshStatus();
 
+    // Whether the row editor is open with fields that differ from its row.
+    bool EditorChanged() const;
+    // "Spara" of the row editor; false, with the editor left open, when the row was not saved.
+    bool SaveEditedRow();
+    void DiscardEditedRow() { CloseEditor(); }
+
     TDisplayState State() const;
     std::string LastError() const;
 
@@ -77,8 +83,6 @@ private:
     void BtnSaveClick();
     // "Återställ": asks first when the fields were changed.
     void BtnResetClick();
-    // Whether the fields differ from the row open in the editor.
-    bool EditorChanged() const;
     void CloseEditor();
     void RefreshCurrentRow();
     TRowEditorFields EditorFields() const;

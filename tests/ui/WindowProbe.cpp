@@ -74,6 +74,9 @@ bool AnswerUnsaved(QWidget* window, const QString& button) {
     for (QAbstractButton* each : box->buttons()) {
         if (each->text() == button) {
             each->click();
+            if (!window->isVisible()) {
+                return true;
+            }
             // The window takes the keyboard back, as it does on a desktop when the box closes.
             window->activateWindow();
             return QTest::qWaitForWindowActive(window);

@@ -41,6 +41,6 @@ bool WaitForTicks(QTimer* timer, int ticks);
 // The question about changes not saved shown over `window` (or one of its dialogs), which shows
 // as soon as it is asked; nullptr when none shows.
 QMessageBox* UnsavedQuestion(const QWidget* window);
-// Answers that question with its button "Spara", "Kasta" or "Avbryt" and waits for `window` to be
-// active again; false when none was asked.
+// Answers that question with its button "Spara", "Kasta" or "Avbryt" and waits for `window`, when
+// still open, to be active again; false when none was asked.
 bool AnswerUnsaved(QWidget* window, const QString& button);
