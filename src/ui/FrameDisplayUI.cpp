@@ -389,22 +389,40 @@ void TFrameDisplay::ShowRowsNotLoaded(const std::string& reason) {
     FTable->setEnabled(reason.empty());
 }
 
-// "+": a row already open in the editor is left unsaved.
 void TFrameDisplay::CmdAddRowClick() {
-    FNewRow = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
-    FCurrentRow = FNewRow.get();
-    RefreshCurrentRow();
-    CmbText->setFocus();
+    OpenInEditor([this] {
+        FNewRow = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+        FCurrentRow = FNewRow.get();
+        RefreshCurrentRow();
+        CmbText->setFocus();
+    });
 }
 
 void TFrameDisplay::OnHandleChangeRow(int index) {
     if (index < 0 || index >= FTableModel->rowCount()) {
         return;
     }
-    FNewRow.reset();
-    FCurrentRow = &FTableModel->Row(index);
-    RefreshCurrentRow();
-    CmbText->setFocus();
+    OpenInEditor([this, row = &FTableModel->Row(index)] {
+        FNewRow.reset();
+        FCurrentRow = row;
+        RefreshCurrentRow();
+        CmbText->setFocus();
+    });
+}
+
+// A changed row open in the editor is not dropped without asking; saving it adds no row above
+// those in the table, so a row to open stays where it is.
+void TFrameDisplay::OpenInEditor(const std::function<void()>& open) {
+    if (!EditorChanged()) {
+        open();
+        return;
+    }
+    AskUnsaved(
+        this, QStringLiteral("Spara ändringarna av raden?"), true, [this, open](TUnsavedAnswer answer) {
+            if (answer == TUnsavedAnswer::Discard || (answer == TUnsavedAnswer::Save && SaveEditedRow())) {
+                open();
+            }
+        });
 }
 
 // A failed save takes the change back and leaves the editor open on what was typed.

@@ -80,6 +80,7 @@ private:
 
     void CmdAddRowClick();
     void OnHandleChangeRow(int index);
+    void OpenInEditor(const std::function<void()>& open);
     void BtnSaveClick();
     // "Återställ": asks first when the fields were changed.
     void BtnResetClick();

@@ -155,6 +155,11 @@ TEST_F(DisplayPageTest, TheRowEditorSaysWhatIsWrongAndSparaWaits) {
     auto* text = Control<QComboBox>("CmbText");
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + "/" + c.timeout);
+        // The row before, thrown away (asked about when it differs from a new row).
+        Press("BtnReset");
+        if (UnsavedQuestion(window.get()) != nullptr) {
+            ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
+        }
         Press("CmdAddRow");
         QTest::keyClicks(text->lineEdit(), QString::fromUtf8(c.text));
         TypeText("TxtTimeout", c.timeout);

@@ -154,6 +154,41 @@ TEST_F(UnsavedChangesTest, TheDisplaysDialogAsksAndÅngraÄndringarPutsTheFormBa
     EXPECT_EQ(Field(dialog, "EdDisplayName")->text(), first);
 }
 
+// Opening another row ("Ändra", "+") over a changed one asks the same.
+TEST_F(UnsavedChangesTest, OpeningAnotherRowOverAChangedOneAsksFirst) {
+    struct TCase {
+        const char* answer;
+        const char* shown;
+        std::vector<std::string> stored;
+    };
+    const TCase cases[] = {
+        {"Avbryt", "Ax", {"A", "B"}},
+        {"Kasta", "B", {"A", "B"}},
+        {"Spara", "B", {"Ax", "B"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        config.WriteRows("Hall", TextRows({"A", "B"}));
+        window = std::make_unique<TFormMultiDisplays>(config.Path());
+        window->show();
+        QWidget* hall = Find<QWidget>(window.get(), QStringLiteral("Frame_Hall"));
+        auto* text = Find<QComboBox>(hall, QStringLiteral("CmbText"));
+        RowButton(hall, 0, "BtnChange")->click();
+        RowButton(hall, 1, "BtnChange")->click();
+        EXPECT_EQ(UnsavedQuestion(window.get()), nullptr) << "nothing changed";
+        RowButton(hall, 0, "BtnChange")->click();
+        QTest::keyClicks(text->lineEdit(), QStringLiteral("x"));
+        RowButton(hall, 1, "BtnChange")->click();
+        ASSERT_TRUE(AnswerUnsaved(window.get(), QString::fromUtf8(c.answer)));
+        EXPECT_EQ(text->currentText(), QString::fromUtf8(c.shown));
+        std::vector<std::string> stored;
+        for (const auto& row : config.ReadRows("Hall")) {
+            stored.push_back(row->Text);
+        }
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 // Closing the window with a changed row in an editor shows its page and asks; an unchanged editor
 // is closed with the window.
 TEST_F(UnsavedChangesTest, ClosingTheWindowWithAChangedRowAsksFirst) {
