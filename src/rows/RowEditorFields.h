@@ -15,6 +15,7 @@ struct TRowEditorFields {
 
     static TRowEditorFields Of(const TConfigurationRow& row);
     void ApplyTo(TConfigurationRow& row) const;
+    bool operator==(const TRowEditorFields&) const = default;
 
     bool UsingParameter = false;
     // The source name, a picked entry ("name|description") or a typed text.

@@ -1,62 +1,138 @@
 #include "session/RowEdits.h"
 
+namespace {
+
+std::unique_ptr<TConfigurationRow> CopyOf(const TConfigurationRow& row) {
+    auto copy = std::make_unique<TConfigurationRow>();
+    row.AssignTo(*copy);
+    return copy;
+}
+
+} // namespace
+
 bool TRowEdits::Change(TConfigurationRow& row, const TRowEditorFields& fields) {
-    TConfigurationRow before;
-    row.AssignTo(before);
-    fields.ApplyTo(row);
-    row.Change();
-    if (FSave()) {
-        return true;
+    std::unique_ptr<TConfigurationRow> before = CopyOf(row);
+    const std::unique_ptr<TConfigurationRow> after = CopyOf(row);
+    fields.ApplyTo(*after);
+    if (!AssignSaved(row, *after)) {
+        return false;
     }
-    before.AssignTo(row);
-    row.Change();
-    return false;
+    Remember({.Kind = TRowEditKind::Change, .Row = &row, .Kept = std::move(before)});
+    return true;
 }
 
 bool TRowEdits::Add(std::unique_ptr<TConfigurationRow>& row, const TRowEditorFields& fields) {
     fields.ApplyTo(*row);
-    TConfigurationRow& added = FRows.Insert(FRows.Count(), std::move(row));
-    added.Change();
-    if (FSave()) {
-        return true;
+    TConfigurationRow* added = InsertSaved(FRows.Count(), row);
+    if (added == nullptr) {
+        return false;
     }
-    row = FRows.Remove(FRows.IndexOf(added));
-    return false;
+    Remember({.Kind = TRowEditKind::Add, .Row = added});
+    return true;
 }
 
 bool TRowEdits::Delete(int index) {
-    std::unique_ptr<TConfigurationRow> deleted = FRows.Remove(index);
+    std::unique_ptr<TConfigurationRow> deleted = RemoveSaved(index);
     if (!deleted) {
         return false;
     }
-    if (!FSave()) {
-        FRows.Insert(index, std::move(deleted));
-        return false;
-    }
-    FDeleted = std::move(deleted);
-    FDeletedIndex = index;
+    Remember({.Kind = TRowEditKind::Delete, .Kept = std::move(deleted), .Value = index});
     return true;
-}
-
-TConfigurationRow* TRowEdits::UndoDelete() {
-    if (!FDeleted) {
-        return nullptr;
-    }
-    TConfigurationRow& restored = FRows.Insert(FDeletedIndex, std::move(FDeleted));
-    if (!FSave()) {
-        FDeleted = FRows.Remove(FRows.IndexOf(restored));
-        return nullptr;
-    }
-    return &restored;
 }
 
 bool TRowEdits::Move(int index, int direction) {
+    if (!MoveSaved(index, direction)) {
+        return false;
+    }
+    Remember({.Kind = TRowEditKind::Move, .Row = &FRows.Row(index + direction), .Value = direction});
+    return true;
+}
+
+std::optional<TUndoneRowEdit> TRowEdits::Undo() {
+    if (FHistory.empty()) {
+        return std::nullopt;
+    }
+    std::optional<TUndoneRowEdit> undone = TakeBack(FHistory.back());
+    if (undone) {
+        FHistory.pop_back();
+    }
+    return undone;
+}
+
+// A row no longer there was taken out past these edits, which then no longer match the rows: the
+// history is forgotten.
+std::optional<TUndoneRowEdit> TRowEdits::TakeBack(TStep& step) {
+    if (step.Kind == TRowEditKind::Delete) {
+        const std::string text = step.Kept->Text;
+        const TConfigurationRow* restored = InsertSaved(step.Value, step.Kept);
+        return restored != nullptr
+                   ? std::optional<TUndoneRowEdit>({step.Kind, text, FRows.IndexOf(*restored)})
+                   : std::nullopt;
+    }
+    const int index = FRows.IndexOf(*step.Row);
+    if (index < 0) {
+        FHistory.clear();
+        return std::nullopt;
+    }
+    TConfigurationRow& row = *step.Row;
+    if (step.Kind == TRowEditKind::Add) {
+        const std::unique_ptr<TConfigurationRow> removed = RemoveSaved(index);
+        return removed ? std::optional<TUndoneRowEdit>({step.Kind, removed->Text, -1}) : std::nullopt;
+    }
+    if (step.Kind == TRowEditKind::Change) {
+        return AssignSaved(row, *step.Kept) ? std::optional<TUndoneRowEdit>({step.Kind, row.Text, index})
+                                            : std::nullopt;
+    }
+    return MoveSaved(index, -step.Value)
+               ? std::optional<TUndoneRowEdit>({step.Kind, row.Text, index - step.Value})
+               : std::nullopt;
+}
+
+void TRowEdits::Remember(TStep step) {
+    if (FHistory.size() == MaxUndoSteps) {
+        FHistory.erase(FHistory.begin());
+    }
+    FHistory.push_back(std::move(step));
+}
+
+bool TRowEdits::AssignSaved(TConfigurationRow& row, const TConfigurationRow& values) {
+    const std::unique_ptr<TConfigurationRow> before = CopyOf(row);
+    values.AssignTo(row);
+    row.Change();
+    if (FSave()) {
+        return true;
+    }
+    before->AssignTo(row);
+    row.Change();
+    return false;
+}
+
+TConfigurationRow* TRowEdits::InsertSaved(int index, std::unique_ptr<TConfigurationRow>& row) {
+    TConfigurationRow& inserted = FRows.Insert(index, std::move(row));
+    inserted.Change();
+    if (FSave()) {
+        return &inserted;
+    }
+    row = FRows.Remove(FRows.IndexOf(inserted));
+    return nullptr;
+}
+
+std::unique_ptr<TConfigurationRow> TRowEdits::RemoveSaved(int index) {
+    std::unique_ptr<TConfigurationRow> removed = FRows.Remove(index);
+    if (!removed || FSave()) {
+        return removed;
+    }
+    FRows.Insert(index, std::move(removed));
+    return nullptr;
+}
+
+bool TRowEdits::MoveSaved(int index, int direction) {
     if (!FRows.Move(index, direction)) {
         return false;
     }
-    if (!FSave()) {
-        FRows.Move(index + direction, -direction);
-        return false;
+    if (FSave()) {
+        return true;
     }
-    return true;
+    FRows.Move(index + direction, -direction);
+    return false;
 }

@@ -13,8 +13,10 @@
 #include "ui/SourcesDialogUI.h"
 #include "ui/StatusMark.h"
 #include "ui/SwedishMessages.h"
+#include "ui/UnsavedQuestion.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -305,6 +307,29 @@ void TFormMultiDisplays::AddDisplayPage(TRowSendCycle& cycle) {
 }
 
 // The button of the page shown is disabled; all others are enabled.
+// One page at a time: the page is shown, the operator answers, and closing begins anew.
+void TFormMultiDisplays::closeEvent(QCloseEvent* event) {
+    for (const auto& [name, page] : FVorlixFrames) {
+        if (!page->EditorChanged()) {
+            continue;
+        }
+        event->ignore();
+        ShowPage(page, FFrameButtons.at(name));
+        AskUnsaved(this, QStringLiteral("Spara ändringarna av raden innan programmet stängs?"), true,
+                   [this, page](TUnsavedAnswer answer) {
+                       if (answer == TUnsavedAnswer::Discard) {
+                           page->DiscardEditedRow();
+                       }
+                       if (answer == TUnsavedAnswer::Discard ||
+                           (answer == TUnsavedAnswer::Save && page->SaveEditedRow())) {
+                           close();
+                       }
+                   });
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TFormMultiDisplays::ShowPage(QWidget* page, QPushButton* button) {
     BtnDatasources->setEnabled(true);
     for (const auto& [name, other] : FFrameButtons) {

@@ -23,9 +23,10 @@ class TSessionDriver;
 // The main window: one button and one page per display, the data-source page, the check boxes
 // "Pausa Utskick" and "Uppkopplad", and the log. Creating it starts the configuration in
 // `directory`; a faulty configuration is shown in an error box and leaves the window without
-// display pages and without collecting. Nothing is saved on closing; the display clients stop
-// when the window goes. Each display's button carries a mark of its state; a failed save shows a
-// banner that stays until the operator closes it. Sources and displays are edited in dialogs
+// display pages and without collecting. Closing asks first about a row changed in an editor and
+// saves only that, when told to; the display clients stop when the window goes. Each display's
+// button carries a mark of its state; a failed save shows a banner that stays until the operator
+// closes it. Sources and displays are edited in dialogs
 // ("Ändra källor", "Skärmar"); what they save runs at once.
 class TFormMultiDisplays : public QWidget {
 public:
@@ -39,6 +40,10 @@ public:
 
     // Adds a line to the top of the log; on the user-interface thread only.
     void HandleLogMessage(const std::string& source, const std::string& msg);
+
+protected:
+    // A row changed in an editor is not dropped without asking.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildLayout();

@@ -14,13 +14,17 @@
 #include "ui/ErrorBox.h"
 #include "ui/LedDisplayView.h"
 #include "ui/Named.h"
+#include "ui/RowEditorCheck.h"
 #include "ui/RowTable.h"
 #include "ui/RowTableModel.h"
 #include "ui/StatusMark.h"
+#include "ui/UnsavedQuestion.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +32,9 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -55,6 +62,21 @@ void FillFromTable(QComboBox* choice, const TConfigurationTexts::TSettingList& t
 
 std::optional<int> Selected(const QComboBox* choice) {
     return choice->currentIndex() >= 0 ? std::optional(choice->currentIndex()) : std::nullopt;
+}
+
+QString UndoneText(const TUndoneRowEdit& undone) {
+    const QString row = QString::fromStdString(undone.Text);
+    switch (undone.Kind) {
+    case TRowEditKind::Add:
+        return QStringLiteral("Ångrat: tillägg av raden \"%1\"").arg(row);
+    case TRowEditKind::Change:
+        return QStringLiteral("Ångrat: ändring av raden \"%1\"").arg(row);
+    case TRowEditKind::Move:
+        return QStringLiteral("Ångrat: flytt av raden \"%1\"").arg(row);
+    case TRowEditKind::Delete:
+        return QStringLiteral("Ångrat: borttagning av raden \"%1\"").arg(row);
+    }
+    return {};
 }
 
 QString TimeOfDay(TDateTime moment) {
@@ -188,6 +210,7 @@ QWidget* TFrameDisplay::BuildEditor() {
     TxtTimeout = Named(new QLineEdit(QStringLiteral("1000"), PanEditRow), "TxtTimeout",
                        QStringLiteral("Visningstid i millisekunder, högst 60000"));
     TxtTimeout->setMaximumWidth(TxtTimeout->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    TxtTimeout->setMaxLength(9);
     TxtTimeout->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtTimeout));
     BtnSave = Named(new QPushButton(QStringLiteral("Spara"), PanEditRow), "BtnSave",
@@ -201,6 +224,12 @@ QWidget* TFrameDisplay::BuildEditor() {
         layout->addWidget(widget);
     }
 
+    // Always there, empty when all is well, so that the preview does not jump.
+    LblRowCheck = Named(new QLabel(PanEditRow), "LblRowCheck", QString());
+    LblRowCheck->setTextFormat(Qt::PlainText);
+    LblRowCheck->setFixedHeight(LblRowCheck->fontMetrics().height());
+    outer->addWidget(LblRowCheck);
+
     FPreview = Named(new TLedDisplayView(PanEditRow), "Preview",
                      QStringLiteral("Så här visar skärmen raden, med källans aktuella värde"));
     outer->addWidget(FPreview);
@@ -208,13 +237,20 @@ QWidget* TFrameDisplay::BuildEditor() {
     connect(CmbText, &QComboBox::activated, this, [this] { CbUsingParameter->setChecked(true); });
     connect(CmbText->lineEdit(), &QLineEdit::textEdited, this,
             [this] { CbUsingParameter->setChecked(false); });
-    connect(CmbText, &QComboBox::currentTextChanged, this, [this] { UpdatePreview(); });
+    connect(CmbText, &QComboBox::currentTextChanged, this, [this] {
+        UpdatePreview();
+        RefreshCheck();
+    });
+    connect(TxtTimeout, &QLineEdit::textChanged, this, [this] { RefreshCheck(); });
     connect(CbUsingParameter, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
     for (QComboBox* choice : {CmbFont, CmbAlign, CmbFgColor, CmbBgColor, CmbScrollspeed}) {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] { UpdatePreview(); });
     }
+    for (QComboBox* choice : {CmbText, CmbFont, CmbAlign, CmbFgColor, CmbBgColor, CmbScrollspeed}) {
+        choice->view()->installEventFilter(this);
+    }
     connect(BtnSave, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtnSaveClick(); }); });
-    connect(BtnReset, &QPushButton::clicked, this, [this] { CloseEditor(); });
+    connect(BtnReset, &QPushButton::clicked, this, [this] { BtnResetClick(); });
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* save = new QShortcut(QKeySequence(key), PanEditRow);
         save->setContext(Qt::WidgetWithChildrenShortcut);
@@ -252,9 +288,11 @@ QWidget* TFrameDisplay::BuildRowTable() {
     FTable->SetOnRemoveRow([this](int row) { RunGuarded(this, [&] { OnHandleDeleteRow(row); }); });
     FTable->SetOnMoveRow(
         [this](int row, int direction) { RunGuarded(this, [&] { OnHandleMoveRow(row, direction); }); });
+    // Wherever the focus is while the page shows (only one page shows at a time); a text field
+    // keeps Ctrl+Z for its own typing.
     auto* undo = new QShortcut(QKeySequence::Undo, this);
-    undo->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(undo, &QShortcut::activated, this, [this] { RunGuarded(this, [this] { UndoDelete(); }); });
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { RunGuarded(this, [this] { UndoRowEdit(); }); });
     return FTable;
 }
 
@@ -336,6 +374,9 @@ QString TFrameDisplay::StatusText() const {
     if (const std::string error = LastError(); !error.empty()) {
         text += QStringLiteral(" · Fel: %1").arg(QString::fromStdString(error));
     }
+    if (!FUndoneText.isEmpty()) {
+        text += QStringLiteral(" · %1").arg(FUndoneText);
+    }
     return text;
 }
 
@@ -348,27 +389,45 @@ void TFrameDisplay::ShowRowsNotLoaded(const std::string& reason) {
     FTable->setEnabled(reason.empty());
 }
 
-// "+": a row already open in the editor is left unsaved.
 void TFrameDisplay::CmdAddRowClick() {
-    FNewRow = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
-    FCurrentRow = FNewRow.get();
-    RefreshCurrentRow();
-    CmbText->setFocus();
+    OpenInEditor([this] {
+        FNewRow = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+        FCurrentRow = FNewRow.get();
+        RefreshCurrentRow();
+        CmbText->setFocus();
+    });
 }
 
 void TFrameDisplay::OnHandleChangeRow(int index) {
     if (index < 0 || index >= FTableModel->rowCount()) {
         return;
     }
-    FNewRow.reset();
-    FCurrentRow = &FTableModel->Row(index);
-    RefreshCurrentRow();
-    CmbText->setFocus();
+    OpenInEditor([this, row = &FTableModel->Row(index)] {
+        FNewRow.reset();
+        FCurrentRow = row;
+        RefreshCurrentRow();
+        CmbText->setFocus();
+    });
+}
+
+// A changed row open in the editor is not dropped without asking; saving it adds no row above
+// those in the table, so a row to open stays where it is.
+void TFrameDisplay::OpenInEditor(const std::function<void()>& open) {
+    if (!EditorChanged()) {
+        open();
+        return;
+    }
+    AskUnsaved(
+        this, QStringLiteral("Spara ändringarna av raden?"), true, [this, open](TUnsavedAnswer answer) {
+            if (answer == TUnsavedAnswer::Discard || (answer == TUnsavedAnswer::Save && SaveEditedRow())) {
+                open();
+            }
+        });
 }
 
 // A failed save takes the change back and leaves the editor open on what was typed.
 void TFrameDisplay::BtnSaveClick() {
-    if (FCurrentRow == nullptr) {
+    if (FCurrentRow == nullptr || !TRowEditorCheck::Of(EditorFields()).Saveable()) {
         return;
     }
     const bool saved =
@@ -377,7 +436,38 @@ void TFrameDisplay::BtnSaveClick() {
         return;
     }
     CloseEditor();
+    ShowUndone({});
     Refresh();
+}
+
+// Esc in an open drop-down list belongs to the list, which closes; the editor stays.
+bool TFrameDisplay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrameDisplay::BtnResetClick() {
+    if (!EditorChanged()) {
+        CloseEditor();
+        return;
+    }
+    AskUnsaved(this, QStringLiteral("Kasta ändringarna?"), false, [this](TUnsavedAnswer answer) {
+        if (answer == TUnsavedAnswer::Discard) {
+            CloseEditor();
+        }
+    });
+}
+
+bool TFrameDisplay::SaveEditedRow() {
+    BtnSave->click();
+    return FCurrentRow == nullptr;
+}
+
+bool TFrameDisplay::EditorChanged() const {
+    return FCurrentRow != nullptr && EditorFields() != TRowEditorFields::Of(*FCurrentRow);
 }
 
 void TFrameDisplay::CloseEditor() {
@@ -403,10 +493,19 @@ void TFrameDisplay::RefreshCurrentRow() {
     CmbBgColor->setCurrentIndex(fields.BgColor);
     CmbScrollspeed->setCurrentIndex(fields.Scrollspeed);
     TxtTimeout->setText(QString::fromStdString(fields.Timeout));
-    BtnSave->setEnabled(true);
     BtnReset->setEnabled(true);
+    RefreshCheck();
     PanEditRow->show();
     UpdatePreview();
+}
+
+// What keeps the row from being saved is shown in red and "Spara" waits; a correction "Spara"
+// will make is shown plainly.
+void TFrameDisplay::RefreshCheck() {
+    const TRowEditorCheck check = TRowEditorCheck::Of(EditorFields());
+    BtnSave->setEnabled(check.Saveable());
+    LblRowCheck->setText(check.Saveable() ? check.Correction : check.Problems.join(QStringLiteral(" · ")));
+    LblRowCheck->setStyleSheet(check.Saveable() ? QString() : QStringLiteral("color: rgb(217, 32, 50);"));
 }
 
 TRowEditorFields TFrameDisplay::EditorFields() const {
@@ -448,19 +547,39 @@ void TFrameDisplay::OnHandleDeleteRow(int index) {
         CloseEditor();
     }
     if (FRowEdits->Delete(index)) {
+        ShowUndone({});
+        // The button pressed went with its row: the focus stays in the table, Ctrl+Z at hand.
+        FTable->setFocus();
+        FTable->selectRow(std::min(index, FTableModel->rowCount() - 1));
         Refresh();
     }
 }
 
-void TFrameDisplay::UndoDelete() {
-    if (const TConfigurationRow* restored = FRowEdits->UndoDelete()) {
-        FTable->selectRow(FTableModel->IndexOf(*restored));
-        Refresh();
+void TFrameDisplay::UndoRowEdit() {
+    const bool editingSavedRow = FCurrentRow != nullptr && !FNewRow;
+    const std::optional<TUndoneRowEdit> undone = FRowEdits->Undo();
+    if (!undone) {
+        return;
     }
+    // An addition taken back takes the row open in the editor with it.
+    if (editingSavedRow && FTableModel->IndexOf(*FCurrentRow) < 0) {
+        CloseEditor();
+    }
+    if (undone->Index >= 0) {
+        FTable->selectRow(undone->Index);
+    }
+    Refresh();
+    ShowUndone(UndoneText(*undone));
+}
+
+void TFrameDisplay::ShowUndone(const QString& text) {
+    FUndoneText = text;
+    RefreshStatus();
 }
 
 void TFrameDisplay::OnHandleMoveRow(int index, int direction) {
     if (FRowEdits->Move(index, direction)) {
+        ShowUndone({});
         FTable->selectRow(index + direction);
     }
 }

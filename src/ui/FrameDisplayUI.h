@@ -55,12 +55,21 @@ public:
     // Follows the display: the mirror, the status line and the software version.
     void RefreshStatus();
 
+    // Whether the row editor is open with fields that differ from its row.
+    bool EditorChanged() const;
+    // "Spara" of the row editor; false, with the editor left open, when the row was not saved.
+    bool SaveEditedRow();
+    void DiscardEditedRow() { CloseEditor(); }
+
     TDisplayState State() const;
     std::string LastError() const;
 
     // Says why the display's rows file did not load (empty: it loaded). Such a page has no rows and
     // takes none, since no save writes over that file until it loads.
     void ShowRowsNotLoaded(const std::string& reason);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildSettings();
@@ -71,14 +80,21 @@ private:
 
     void CmdAddRowClick();
     void OnHandleChangeRow(int index);
+    void OpenInEditor(const std::function<void()>& open);
     void BtnSaveClick();
+    // "Återställ": asks first when the fields were changed.
+    void BtnResetClick();
     void CloseEditor();
     void RefreshCurrentRow();
     TRowEditorFields EditorFields() const;
+    void RefreshCheck();
     void UpdatePreview();
 
     void OnHandleDeleteRow(int index);
-    void UndoDelete();
+    // Ctrl+Z: takes back the newest row edit and says which in the state line.
+    void UndoRowEdit();
+    // Empty: no note, after any other edit.
+    void ShowUndone(const QString& text);
     void OnHandleMoveRow(int index, int direction);
 
     void btnSaveDisplayConfigurationClick();
@@ -103,6 +119,8 @@ private:
     TDateTime FLastSentAt = 0;
     std::uint64_t FMirroredConnection = 0;
     std::string FPreviewString;
+    // What the last Ctrl+Z took back, until the next edit.
+    QString FUndoneText;
 
     QLineEdit* txtSoftwareVersion;
     QLineEdit* txtDisplaySettings;
@@ -124,6 +142,7 @@ private:
     QLineEdit* TxtTimeout;
     QPushButton* BtnSave;
     QPushButton* BtnReset;
+    QLabel* LblRowCheck;
     TLedDisplayView* FPreview;
 
     QLabel* LblRowsNotLoaded;

@@ -2,9 +2,13 @@
 
 #include "ui/Named.h"
 #include "ui/SwedishMessages.h"
+#include "ui/UnsavedQuestion.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +20,21 @@ namespace {
 
 const QColor BlockingColor(176, 0, 32);
 const QColor DoubtColor(150, 90, 0);
+
+// What the form's fields hold, to tell whether the operator changed any.
+QStringList FieldValues(const QWidget& form) {
+    QStringList values;
+    for (const QWidget* field : form.findChildren<QWidget*>()) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
+            values << line->text();
+        } else if (const auto* choice = qobject_cast<const QComboBox*>(field)) {
+            values << choice->currentText();
+        } else if (const auto* box = qobject_cast<const QCheckBox*>(field)) {
+            values << QString::number(static_cast<int>(box->isChecked()));
+        }
+    }
+    return values;
+}
 
 } // namespace
 
@@ -33,7 +52,7 @@ TRecordsDialog::TRecordsDialog(const QString& title, const QString& recordTip, T
     FSave->setDefault(true);
     connect(FList, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         if (!name.isEmpty()) {
-            Select(name.toStdString());
+            Leave([this, next = name.toStdString()] { Select(next); });
         }
     });
     connect(FRemove, &QPushButton::clicked, this, [this] {
@@ -47,16 +66,18 @@ TRecordsDialog::TRecordsDialog(const QString& title, const QString& recordTip, T
 void TRecordsDialog::Finish(QWidget* form) {
     auto* add = Named(new QPushButton(QStringLiteral("Lägg till"), this), "BtnAdd",
                       QStringLiteral("Fyll i en ny och spara den"));
-    auto* cancel = Named(new QPushButton(QStringLiteral("Avbryt"), this), "BtnCancel",
+    auto* revert = Named(new QPushButton(QStringLiteral("Ångra ändringar"), this), "BtnRevert",
                          QStringLiteral("Glöm det som inte sparats"));
     auto* close = Named(new QPushButton(QStringLiteral("Stäng"), this), "BtnClose",
-                        QStringLiteral("Stäng; det som inte sparats glöms"));
+                        QStringLiteral("Stäng; frågar först om det finns något som inte sparats"));
     connect(add, &QPushButton::clicked, this, [this] {
-        FList->clearSelection();
-        FList->setCurrentRow(-1);
-        Select(std::nullopt);
+        Leave([this] {
+            FList->clearSelection();
+            FList->setCurrentRow(-1);
+            Select(std::nullopt);
+        });
     });
-    connect(cancel, &QPushButton::clicked, this, [this] { Select(FEditedName); });
+    connect(revert, &QPushButton::clicked, this, [this] { Select(FEditedName); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     auto* left = new QVBoxLayout;
@@ -66,12 +87,13 @@ void TRecordsDialog::Finish(QWidget* form) {
     listButtons->addWidget(FRemove);
     left->addLayout(listButtons);
 
+    FForm = form;
     auto* right = new QVBoxLayout;
     right->addWidget(form, 1);
     auto* formButtons = new QHBoxLayout;
     formButtons->addStretch();
     formButtons->addWidget(FSave);
-    formButtons->addWidget(cancel);
+    formButtons->addWidget(revert);
     formButtons->addWidget(close);
     right->addLayout(formButtons);
 
@@ -119,12 +141,53 @@ void TRecordsDialog::FillList(const std::optional<std::string>& select) {
 void TRecordsDialog::Select(const std::optional<std::string>& name) {
     FEditedName = name;
     if (name) {
-        const QSignalBlocker quiet(FList);
-        const auto items = FList->findItems(QString::fromStdString(*name), Qt::MatchExactly);
-        FList->setCurrentItem(items.isEmpty() ? nullptr : items.front());
+        MarkInList(name);
     }
     FRemove->setEnabled(name.has_value());
     ShowRecord(name);
+    FShownValues = FieldValues(*FForm);
+}
+
+void TRecordsDialog::MarkInList(const std::optional<std::string>& name) {
+    const QSignalBlocker quiet(FList);
+    const auto items =
+        name ? FList->findItems(QString::fromStdString(*name), Qt::MatchExactly) : QList<QListWidgetItem*>();
+    FList->setCurrentItem(items.isEmpty() ? nullptr : items.front());
+}
+
+bool TRecordsDialog::FormChanged() const {
+    return FForm != nullptr && FieldValues(*FForm) != FShownValues;
+}
+
+// Saving keeps the form on the record saved, with its values as shown; a save that did not go
+// through (the form says why) leaves the form changed, and the operator where he was.
+void TRecordsDialog::Leave(const std::function<void()>& go) {
+    if (!FormChanged()) {
+        go();
+        return;
+    }
+    // The list shows the record in the form until the operator has answered.
+    MarkInList(FEditedName);
+    AskUnsaved(this, QStringLiteral("Spara ändringarna?"), true, [this, go](TUnsavedAnswer answer) {
+        if (answer == TUnsavedAnswer::Save) {
+            SaveRecord();
+        }
+        if (answer == TUnsavedAnswer::Discard || (answer == TUnsavedAnswer::Save && !FormChanged())) {
+            go();
+        }
+    });
+}
+
+// Closing in any way (Stäng, the window's close button, Esc) comes here.
+void TRecordsDialog::reject() {
+    if (FClosing || !FormChanged()) {
+        QDialog::reject();
+        return;
+    }
+    Leave([this] {
+        FClosing = true;
+        close();
+    });
 }
 
 QLabel* NewProblemLabel(const char* name, QWidget* parent) {

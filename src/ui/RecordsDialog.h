@@ -3,6 +3,7 @@
 #include "session/ConfigurationChecks.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -14,8 +15,10 @@ class QListWidget;
 class QPushButton;
 
 // A dialog that edits one list of records of the running configuration: the list at the left with
-// "Lägg till" and "Ta bort", the chosen record's form at the right with "Spara", "Avbryt" and
-// "Stäng". Each change saved is applied at once, as a whole draft of the configuration.
+// "Lägg till" and "Ta bort", the chosen record's form at the right with "Spara", "Ångra ändringar"
+// and "Stäng". Each change saved is applied at once, as a whole draft of the configuration. Before
+// a changed form is left (another record, "Lägg till", closing) the operator is asked whether to
+// save it, throw it away or stay.
 class TRecordsDialog : public QDialog {
 public:
     // A fresh copy of the running configuration; applying a draft answers whether it was saved.
@@ -47,9 +50,17 @@ protected:
     // "Spara" may be pressed only while nothing typed blocks it.
     void SetSaveEnabled(bool enabled);
 
+    void reject() override;
+
 private:
     void FillList(const std::optional<std::string>& select);
     void Select(const std::optional<std::string>& name);
+    // Makes `name` the current entry of the list, without showing it anew.
+    void MarkInList(const std::optional<std::string>& name);
+    bool FormChanged() const;
+    // Runs `go` at once when the form is unchanged; otherwise after asking, unless the operator
+    // stays or the save fails.
+    void Leave(const std::function<void()>& go);
 
     TDraftSource FDraftSource;
     TApply FApply;
@@ -58,6 +69,11 @@ private:
     QListWidget* FList;
     QPushButton* FRemove;
     QPushButton* FSave;
+    QWidget* FForm = nullptr;
+    // The form's field values as last shown.
+    QStringList FShownValues;
+    // Leaving was agreed to: the dialog closes without asking again.
+    bool FClosing = false;
 };
 
 // Shows below a field what is wrong with it (red) or doubtful (amber); hidden when nothing is.

@@ -49,7 +49,7 @@ public:
     void SetDatasourceQuery(TFrameDatasourceQuery query) { FDatasourceQuery = std::move(query); }
     void SetCutOffCheck(TCutOffCheck check) { FCutOffCheck = std::move(check); }
 
-    TConfigurationRow& Row(int index) const;
+    TConfigurationRow& Row(int index) const override;
     int Count() const override { return rowCount(); }
     int IndexOf(const TConfigurationRow& row) const override;
     TConfigurationRow& Insert(int index, std::unique_ptr<TConfigurationRow> row) override;

@@ -23,6 +23,7 @@ public:
         : FSession(session), FDisplayName(std::move(displayName)) {}
 
     int Count() const override { return static_cast<int>(Rows().size()); }
+    TConfigurationRow& Row(int index) const override { return *Rows()[static_cast<std::size_t>(index)]; }
     int IndexOf(const TConfigurationRow& row) const override {
         const auto found =
             std::ranges::find_if(Rows(), [&row](const auto& each) { return each.get() == &row; });
@@ -113,8 +114,8 @@ TEST_F(RowEditsTest, AnEditRunsWhenSavedAndIsTakenBackWhenTheSaveFails) {
          std::nullopt},
         {"move the last row down", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(2, +1); },
          std::nullopt},
-        {"undo without a deletion",
-         [](TRowEdits& edits, TRowSendCycle&) { return edits.UndoDelete() != nullptr; }, std::nullopt},
+        {"undo without an edit", [](TRowEdits& edits, TRowSendCycle&) { return edits.Undo().has_value(); },
+         std::nullopt},
     };
     const std::vector<std::string> before{"A", "B", "C"};
     for (const TCase& c : cases) {
@@ -163,24 +164,87 @@ TEST_F(RowEditsTest, AFailedAddHandsTheRowBackWithItsFields) {
     EXPECT_EQ(OnDisk(), (std::vector<std::string>{"By hand", "D"}));
 }
 
-// Undo brings the row deleted last back where it stood; a failed undo keeps it for the next try.
-TEST_F(RowEditsTest, UndoBringsTheLastDeletedRowBackWhereItStood) {
+// Undo takes back every kind of edit, newest first, each saved, and says what it took back.
+TEST_F(RowEditsTest, UndoTakesBackEveryKindOfEditNewestFirst) {
+    auto added = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+    ASSERT_TRUE(edits.Add(added, Fields("D", "1000")));
+    ASSERT_TRUE(edits.Change(*Hall().Rows()[1], Fields("Bee", "5000")));
+    ASSERT_TRUE(edits.Move(0, +1));
+    ASSERT_TRUE(edits.Delete(2));
+    ASSERT_EQ(OnDisk(), (std::vector<std::string>{"Bee", "A", "D"}));
+
+    struct TStep {
+        TRowEditKind kind;
+        std::string text;
+        int index;
+        std::vector<std::string> rows;
+    };
+    const TStep steps[] = {
+        {TRowEditKind::Delete, "C", 2, {"Bee", "A", "C", "D"}},
+        {TRowEditKind::Move, "A", 0, {"A", "Bee", "C", "D"}},
+        {TRowEditKind::Change, "B", 1, {"A", "B", "C", "D"}},
+        {TRowEditKind::Add, "D", -1, {"A", "B", "C"}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.text);
+        ASSERT_TRUE(edits.CanUndo());
+        const std::optional<TUndoneRowEdit> undone = edits.Undo();
+        ASSERT_TRUE(undone.has_value());
+        EXPECT_EQ(undone->Kind, step.kind);
+        EXPECT_EQ(undone->Text, step.text);
+        EXPECT_EQ(undone->Index, step.index);
+        EXPECT_EQ(Running(), step.rows);
+        EXPECT_EQ(OnDisk(), step.rows);
+    }
+    EXPECT_EQ(Hall().Rows()[1]->Timeout, 1000u) << "a change taken back restores every value";
+    EXPECT_FALSE(edits.CanUndo());
+    EXPECT_FALSE(edits.Undo().has_value());
+}
+
+// An undo whose save fails leaves the rows as saved and keeps the edit for the next try.
+TEST_F(RowEditsTest, AFailedUndoKeepsTheEditForTheNextTry) {
     ASSERT_TRUE(edits.Delete(0));
     ASSERT_TRUE(edits.Delete(1));
     EXPECT_EQ(Running(), (std::vector<std::string>{"B"}));
 
     EditByHand();
-    EXPECT_EQ(edits.UndoDelete(), nullptr);
+    EXPECT_FALSE(edits.Undo().has_value());
     EXPECT_EQ(Running(), (std::vector<std::string>{"B"}));
     EXPECT_EQ(OnDisk(), (std::vector<std::string>{"By hand"}));
 
     config.WriteRows("Hall", TextRows({"B"}));
     ASSERT_TRUE(session.Reload());
-    const TConfigurationRow* restored = edits.UndoDelete();
-    ASSERT_NE(restored, nullptr);
+    const std::optional<TUndoneRowEdit> restored = edits.Undo();
+    ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(restored->Text, "C");
     EXPECT_EQ(OnDisk(), (std::vector<std::string>{"B", "C"}));
-    EXPECT_EQ(edits.UndoDelete(), nullptr) << "only the row deleted last comes back";
+    ASSERT_TRUE(edits.Undo().has_value()) << "the deletion before comes back too";
+    EXPECT_EQ(OnDisk(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// A row taken out past the edits cannot be matched: the edits are forgotten, nothing is touched.
+TEST_F(RowEditsTest, EditsOfARowTakenOutPastThemAreForgotten) {
+    ASSERT_TRUE(edits.Move(0, +1));
+    ASSERT_TRUE(edits.Change(*Hall().Rows()[0], Fields("Bee", "1000")));
+    const std::unique_ptr<TConfigurationRow> takenOut = rows.Remove(0);
+    ASSERT_TRUE(session.SaveAll());
+    EXPECT_FALSE(edits.Undo().has_value());
+    EXPECT_FALSE(edits.CanUndo());
+    EXPECT_EQ(OnDisk(), (std::vector<std::string>{"A", "C"}));
+}
+
+// Only the newest edits are kept (saved in memory only, for speed).
+TEST_F(RowEditsTest, TheOldestEditsAreForgotten) {
+    TRowEdits inMemory{rows, [] { return true; }};
+    for (std::size_t step = 0; step <= TRowEdits::MaxUndoSteps; ++step) {
+        ASSERT_TRUE(inMemory.Move(0, +1));
+    }
+    EXPECT_EQ(Running(), (std::vector<std::string>{"B", "A", "C"}));
+    for (std::size_t step = 0; step < TRowEdits::MaxUndoSteps; ++step) {
+        ASSERT_TRUE(inMemory.Undo().has_value());
+    }
+    EXPECT_FALSE(inMemory.Undo().has_value());
+    EXPECT_EQ(Running(), (std::vector<std::string>{"B", "A", "C"})) << "all but the oldest move undone";
 }
 
 // The rules file is written with the rows file by every edit, each rule naming its row's place and

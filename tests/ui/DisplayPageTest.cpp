@@ -89,6 +89,7 @@ TEST_F(DisplayPageTest, AddingARowAndSavingWritesTheRowsFile) {
     Press("CmdAddRow");
     QTest::keyClicks(Control<QComboBox>("CmbText")->lineEdit(), QStringLiteral("Bortkastad"));
     Press("BtnReset");
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
     EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(RowViewTexts(page), std::vector<std::string>{"Welcome"});
     EXPECT_EQ(StoredTexts(), std::vector<std::string>{"Welcome"});
@@ -130,6 +131,47 @@ TEST_F(DisplayPageTest, ChangingARowCapsItsDisplayTimeAndAddsNoRow) {
     EXPECT_EQ(RowTable(page)->model()->index(0, TRowTableModel::TimeoutColumn).data().toString(),
               QStringLiteral("60000"));
     EXPECT_EQ(static_cast<TDialGauge*>(Control("AdvShowingUntil"))->Maximum(), 60) << "the gauge follows";
+}
+
+// The editor says what is wrong under its fields as they are typed, and "Spara" waits; a display time above
+// the longest is shown as corrected and saved so.
+TEST_F(DisplayPageTest, TheRowEditorSaysWhatIsWrongAndSparaWaits) {
+    struct TCase {
+        const char* text;
+        const char* timeout;
+        bool saveable;
+        const char* said;
+    };
+    const TCase cases[] = {
+        {"", "1000", false, "Text: skriv en text eller välj en datakälla"},
+        {"Hej", "0", false, "Visningstid: måste vara minst 1 millisekund"},
+        {"Hej", "", false, "Visningstid: ange en tid i millisekunder, 1 till 60000"},
+        {"", "00", false,
+         "Text: skriv en text eller välj en datakälla · Visningstid: måste vara minst 1 millisekund"},
+        {"Hej", "60000", true, ""},
+        {"Hej", "999999", true, "Visningstid: 999999 sparas som 60000, den längsta visningstiden"},
+    };
+    Open({"A"});
+    auto* text = Control<QComboBox>("CmbText");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + "/" + c.timeout);
+        // The row before, thrown away (asked about when it differs from a new row).
+        Press("BtnReset");
+        if (UnsavedQuestion(window.get()) != nullptr) {
+            ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
+        }
+        Press("CmdAddRow");
+        QTest::keyClicks(text->lineEdit(), QString::fromUtf8(c.text));
+        TypeText("TxtTimeout", c.timeout);
+        EXPECT_EQ(Control<QPushButton>("BtnSave")->isEnabled(), c.saveable);
+        EXPECT_EQ(Control<QLabel>("LblRowCheck")->text(), QString::fromUtf8(c.said));
+    }
+    Press("BtnSave");
+    EXPECT_FALSE(EditorOpen());
+    const auto rows = config.ReadRows("Hall");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->Text, "Hej");
+    EXPECT_EQ(rows[1]->Timeout, 60000u);
 }
 
 TEST_F(DisplayPageTest, DeletingAndMovingSaveAtOnce) {

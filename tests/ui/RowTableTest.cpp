@@ -17,7 +17,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -135,6 +138,86 @@ TEST_F(RowTableTest, TaBortSavesAndCtrlZBringsTheRowBackAndSaves) {
     EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"B", "C", "A"})) << "the buttons follow their rows";
 }
 
+// Ctrl+Z as the keyboard sends it: to the widget with the focus, or to the window when none has it.
+void PressUndo(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Z, Qt::ControlModifier);
+}
+
+// Every kind of row edit is taken back, newest first and saved, from wherever the focus is on the
+// page, straight after "Ta bort" too; the state line says what was taken back. The other display's
+// page, hidden, is left alone.
+TEST_F(RowTableTest, CtrlZTakesBackEveryRowEditFromAnyFocusAndSaysWhich) {
+    config.AddDisplay("Kassa", DisplayType_Debug);
+    config.Write();
+    config.WriteRows("Kassa", TextRows({"K"}));
+    Open({"A", "B", "C"});
+    Control<QPushButton>("CmdAddRow")->click();
+    QTest::keyClicks(Control<QComboBox>("CmbText")->lineEdit(), QStringLiteral("D"));
+    Control<QPushButton>("BtnSave")->click();
+    RowButton(page, 0, "BtnChange")->click();
+    Control<QComboBox>("CmbText")->setEditText(QStringLiteral("Ay"));
+    Control<QPushButton>("BtnSave")->click();
+    QTest::mouseClick(RowButton(page, 1, "BtnMoveDown"), Qt::LeftButton);
+    QTest::mouseClick(RowButton(page, 0, "BtnRemove"), Qt::LeftButton);
+    ASSERT_EQ(StoredTexts(), (std::vector<std::string>{"C", "B", "D"}));
+
+    struct TStep {
+        const char* focus;
+        std::function<void()> focusOn;
+        std::vector<std::string> rows;
+        const char* said;
+    };
+    const TStep steps[] = {
+        {"where Ta bort left it", [] {}, {"Ay", "C", "B", "D"}, "Ångrat: borttagning av raden \"Ay\""},
+        {"the read-only version field",
+         [&] { Control("txtSoftwareVersion")->setFocus(); },
+         {"Ay", "B", "C", "D"},
+         "Ångrat: flytt av raden \"B\""},
+        {"the top bar",
+         [&] { Find<QWidget>(window.get(), QStringLiteral("BtnDisplaysEdit"))->setFocus(); },
+         {"A", "B", "C", "D"},
+         "Ångrat: ändring av raden \"A\""},
+        {"a row's button",
+         [&] { RowButton(page, 0, "BtnChange")->setFocus(); },
+         {"A", "B", "C"},
+         "Ångrat: tillägg av raden \"D\""},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.focus);
+        step.focusOn();
+        PressUndo(window.get());
+        EXPECT_EQ(RowViewTexts(page), step.rows);
+        EXPECT_EQ(StoredTexts(), step.rows);
+        EXPECT_TRUE(Control<QLabel>("LblStatus")->text().endsWith(QString::fromUtf8(step.said)))
+            << Control<QLabel>("LblStatus")->text().toStdString();
+    }
+    PressUndo(window.get());
+    EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "B", "C"})) << "nothing more to take back";
+    EXPECT_EQ(RowViewTexts(Find<QWidget>(window.get(), QStringLiteral("Frame_Kassa"))),
+              std::vector<std::string>{"K"});
+
+    RowButton(page, 0, "BtnMoveDown")->click();
+    EXPECT_FALSE(Control<QLabel>("LblStatus")->text().contains(QStringLiteral("Ångrat")))
+        << "a new edit ends the note";
+}
+
+// Ctrl+Z taking back the row open in the editor closes the editor: there is no row left to save.
+TEST_F(RowTableTest, TakingBackTheAdditionOfTheRowBeingEditedClosesTheEditor) {
+    Open({"A"});
+    Control<QPushButton>("CmdAddRow")->click();
+    QTest::keyClicks(Control<QComboBox>("CmbText")->lineEdit(), QStringLiteral("D"));
+    Control<QPushButton>("BtnSave")->click();
+    RowButton(page, 1, "BtnChange")->click();
+    ASSERT_TRUE(EditorOpen());
+    table->setFocus();
+    PressUndo(window.get());
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
+    Control<QPushButton>("BtnSave")->click();
+    EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
+}
+
 TEST_F(RowTableTest, EnterSavesAndEscapeResetsTheRowEditor) {
     Open({"A"});
     Control<QPushButton>("CmdAddRow")->click();
@@ -142,6 +225,7 @@ TEST_F(RowTableTest, EnterSavesAndEscapeResetsTheRowEditor) {
     auto* text = Control<QComboBox>("CmbText");
     QTest::keyClicks(text->lineEdit(), QStringLiteral("Ny"));
     QTest::keyClick(text->lineEdit(), Qt::Key_Escape);
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
     EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
 
@@ -150,6 +234,56 @@ TEST_F(RowTableTest, EnterSavesAndEscapeResetsTheRowEditor) {
     QTest::keyClick(Control<QLineEdit>("TxtTimeout"), Qt::Key_Return);
     EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "Ny"}));
+}
+
+// The first Esc in an open list closes only the list; Esc and "Återställ" on a changed row ask
+// before throwing it away, and close at once when nothing changed.
+TEST_F(RowTableTest, EscClosesAnOpenListFirstAndAChangedRowIsDiscardedOnlyWhenConfirmed) {
+    Open({"A"});
+    auto* text = Control<QComboBox>("CmbText");
+    struct TClose {
+        const char* how;
+        std::function<void()> close;
+    };
+    const TClose closes[] = {
+        {"Esc", [&] { QTest::keyClick(text->lineEdit(), Qt::Key_Escape); }},
+        {"Återställ", [&] { Control<QPushButton>("BtnReset")->click(); }},
+    };
+    for (const TClose& unchanged : closes) {
+        SCOPED_TRACE(unchanged.how);
+        RowButton(page, 0, "BtnChange")->click();
+        unchanged.close();
+        EXPECT_EQ(UnsavedQuestion(window.get()), nullptr);
+        EXPECT_FALSE(EditorOpen()) << "nothing changed, nothing to ask";
+    }
+
+    RowButton(page, 0, "BtnChange")->click();
+    QTest::keyClicks(text->lineEdit(), QStringLiteral("x"));
+    Control("TxtTimeout")->setFocus();
+    QTest::keyClick(Control("TxtTimeout"), Qt::Key_Escape);
+    QMessageBox* question = UnsavedQuestion(window.get());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), QStringLiteral("Kasta ändringarna?"));
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Avbryt")));
+    EXPECT_TRUE(EditorOpen());
+
+    for (const char* list : {"CmbFont", "CmbText"}) {
+        SCOPED_TRACE(list);
+        Control<QComboBox>(list)->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        // Where the keyboard sends it: into the open list.
+        QTest::keyClick(popup->focusWidget() != nullptr ? popup->focusWidget() : popup, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_TRUE(EditorOpen());
+        EXPECT_EQ(UnsavedQuestion(window.get()), nullptr);
+    }
+    EXPECT_EQ(text->currentText(), QStringLiteral("Ax")) << "what was typed is kept";
+
+    Control<QPushButton>("BtnReset")->click();
+    ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
 }
 
 TEST_F(RowTableTest, ThePreviewShowsTheRowAsTheEditorFieldsStand) {

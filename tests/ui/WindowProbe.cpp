@@ -4,6 +4,7 @@
 #include "ui/RowTableModel.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -53,4 +54,33 @@ bool WaitForTicks(QTimer* timer, int ticks) {
     const bool done = QTest::qWaitFor([&] { return fired >= ticks; }, 5000);
     QObject::disconnect(connection);
     return done;
+}
+
+QMessageBox* UnsavedQuestion(const QWidget* window) {
+    QCoreApplication::processEvents();
+    for (auto* box : window->findChildren<QMessageBox*>(QStringLiteral("UnsavedQuestion"))) {
+        if (box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+bool AnswerUnsaved(QWidget* window, const QString& button) {
+    QMessageBox* box = UnsavedQuestion(window);
+    if (box == nullptr) {
+        return false;
+    }
+    for (QAbstractButton* each : box->buttons()) {
+        if (each->text() == button) {
+            each->click();
+            if (!window->isVisible()) {
+                return true;
+            }
+            // The window takes the keyboard back, as it does on a desktop when the box closes.
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        }
+    }
+    return false;
 }

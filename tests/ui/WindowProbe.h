@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QMessageBox;
 class QPushButton;
 class QTableView;
 
@@ -36,3 +37,10 @@ QPushButton* RowButton(const QWidget* page, int row, const char* name);
 
 // Waits until `timer` has fired `ticks` more times (the window's handlers ran before).
 bool WaitForTicks(QTimer* timer, int ticks);
+
+// The question about changes not saved shown over `window` (or one of its dialogs), which shows
+// as soon as it is asked; nullptr when none shows.
+QMessageBox* UnsavedQuestion(const QWidget* window);
+// Answers that question with its button "Spara", "Kasta" or "Avbryt" and waits for `window`, when
+// still open, to be active again; false when none was asked.
+bool AnswerUnsaved(QWidget* window, const QString& button);
