@@ -72,12 +72,7 @@ bool TDisplayDatasourceExpression::RefreshData() {
         Value.SetText("Error while evaluating:Expression too long");
         return true;
     }
-    std::vector<std::string> replacements;
-    replacements.reserve(FNames.size());
-    for (const std::string& name : FNames) {
-        replacements.push_back(ReplacementFor(name));
-    }
-    const std::string expression = Substituted(replacements);
+    const std::string expression = Substituted();
     try {
         Value.SetText(FloatToText(GlobalEvaluator().Evaluate(expression)));
     } catch (const EVorlixError& error) {
@@ -90,6 +85,16 @@ bool TDisplayDatasourceExpression::RefreshData() {
 std::optional<TSyntaxError> TDisplayDatasourceExpression::SyntaxError() const {
     // Every value a source gives an expression is a number.
     return GlobalEvaluator().SyntaxError(Substituted(std::vector<std::string>(FNames.size(), "0")));
+}
+
+// Each name is looked up once.
+std::string TDisplayDatasourceExpression::Substituted() const {
+    std::vector<std::string> replacements;
+    replacements.reserve(FNames.size());
+    for (const std::string& name : FNames) {
+        replacements.push_back(ReplacementFor(name));
+    }
+    return Substituted(replacements);
 }
 
 std::string TDisplayDatasourceExpression::Substituted(const std::vector<std::string>& replacements) const {

@@ -275,7 +275,7 @@ TEST_F(RowEditsTest, RulesFollowTheirRowsThroughEveryEdit) {
     EXPECT_EQ(ruleOnDisk(), rule(0, "A2"));
     ASSERT_TRUE(edits.Delete(0));
     EXPECT_EQ(ruleOnDisk(), "none");
-    ASSERT_NE(edits.UndoDelete(), nullptr);
+    ASSERT_TRUE(edits.Undo().has_value());
     EXPECT_EQ(ruleOnDisk(), rule(0, "A2"));
     EXPECT_EQ(Running(), (std::vector<std::string>{"A2", "B", "C", "D"}));
 }
