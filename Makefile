@@ -1,7 +1,10 @@
 # make test: install what is missing, build, run every test, then the sanitizer runs.
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G "Unix Makefiles"
-CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
+# Most tests wait on sockets, child processes and timers rather than compute, so twice as many
+# run at once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
+CTEST := ctest --output-on-failure --no-tests=error -j $(TEST_JOBS)
 
 .PHONY: all setup build run test test-release test-asan test-tsan bench-compile fuzz fuzz-build fuzz-repro package package-check clean
 
