@@ -306,7 +306,6 @@ void TFormMultiDisplays::AddDisplayPage(TRowSendCycle& cycle) {
     FFrameButtons[cycle.Name()] = button;
 }
 
-// The button of the page shown is disabled; all others are enabled.
 // One page at a time: the page is shown, the operator answers, and closing begins anew.
 void TFormMultiDisplays::closeEvent(QCloseEvent* event) {
     for (const auto& [name, page] : FVorlixFrames) {
@@ -330,6 +329,7 @@ void TFormMultiDisplays::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// The button of the page shown is disabled; all others are enabled.
 void TFormMultiDisplays::ShowPage(QWidget* page, QPushButton* button) {
     BtnDatasources->setEnabled(true);
     for (const auto& [name, other] : FFrameButtons) {

@@ -98,6 +98,18 @@ protected:
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         list->setCurrentItem(items.front());
     }
+    // The sources dialog on a new expression "Twice", with a numeric source "Counter" of 21.
+    QDialog* OpenNewExpression() {
+        config.AddSource("Counter", DisplayDataSourceType_Static, TDisplayDataSourceBase::ValueType_Numeric,
+                         "21");
+        config.Write();
+        Open();
+        QDialog* dialog = OpenSources();
+        Button(dialog, "BtnAdd")->click();
+        Type(dialog, "EdName", "Twice");
+        Choose(dialog, "CbKind", "Uttryck");
+        return dialog;
+    }
     // Adds a source through the form; `fill` sets what its kind needs.
     void AddSource(QDialog* dialog, const QString& name, const QString& kind,
                    const std::function<void()>& fill) {
@@ -221,14 +233,7 @@ TEST_F(ConfigurationEditTest, RefusesWhatIsWrongAndSaysWhyBesideTheField) {
 }
 
 TEST_F(ConfigurationEditTest, TheExpressionShowsItsResultAsItIsTyped) {
-    config.AddSource("Counter", DisplayDataSourceType_Static, TDisplayDataSourceBase::ValueType_Numeric,
-                     "21");
-    config.Write();
-    Open();
-    QDialog* dialog = OpenSources();
-    Button(dialog, "BtnAdd")->click();
-    Type(dialog, "EdName", "Twice");
-    Choose(dialog, "CbKind", "Uttryck");
+    QDialog* dialog = OpenNewExpression();
     Type(dialog, "EdExpression", "[Counter]*2");
     EXPECT_EQ(Label(dialog, "LblExpressionResult"), "Värde: 42");
     EXPECT_TRUE(Label(dialog, "LblConfigurationProblem").isEmpty());
@@ -241,14 +246,7 @@ TEST_F(ConfigurationEditTest, TheExpressionShowsItsResultAsItIsTyped) {
 }
 
 TEST_F(ConfigurationEditTest, AnExpressionThatDoesNotParseIsRefusedInRed) {
-    config.AddSource("Counter", DisplayDataSourceType_Static, TDisplayDataSourceBase::ValueType_Numeric,
-                     "21");
-    config.Write();
-    Open();
-    QDialog* dialog = OpenSources();
-    Button(dialog, "BtnAdd")->click();
-    Type(dialog, "EdName", "Twice");
-    Choose(dialog, "CbKind", "Uttryck");
+    QDialog* dialog = OpenNewExpression();
     const auto colorOf = [dialog](const char* name) {
         return Find<QLabel>(dialog, QString::fromLatin1(name))->palette().color(QPalette::WindowText);
     };

@@ -69,6 +69,14 @@ protected:
     static QLineEdit* Field(const QDialog* dialog, const char* name) {
         return Find<QLineEdit>(dialog, QString::fromLatin1(name));
     }
+    // The texts of the rows saved for "Hall".
+    std::vector<std::string> StoredTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& row : config.ReadRows("Hall")) {
+            texts.push_back(row->Text);
+        }
+        return texts;
+    }
 
     TestClock clock;
     ConfigurationDir config;
@@ -119,8 +127,6 @@ TEST_F(UnsavedChangesTest, LeavingAChangedSourceFormAsksFirst) {
             if (!answer.leaves) {
                 EXPECT_EQ(Current(dialog), QStringLiteral("Temp"));
                 EXPECT_EQ(Field(dialog, "EdDescription")->text(), QStringLiteral("Inne"));
-            }
-            if (!answer.leaves) {
                 dialog->close();
                 ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
             }
@@ -181,11 +187,7 @@ TEST_F(UnsavedChangesTest, OpeningAnotherRowOverAChangedOneAsksFirst) {
         RowButton(hall, 1, "BtnChange")->click();
         ASSERT_TRUE(AnswerUnsaved(window.get(), QString::fromUtf8(c.answer)));
         EXPECT_EQ(text->currentText(), QString::fromUtf8(c.shown));
-        std::vector<std::string> stored;
-        for (const auto& row : config.ReadRows("Hall")) {
-            stored.push_back(row->Text);
-        }
-        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(StoredTexts(), c.stored);
     }
 }
 
@@ -223,11 +225,7 @@ TEST_F(UnsavedChangesTest, ClosingTheWindowWithAChangedRowAsksFirst) {
         EXPECT_TRUE(hall->isVisible()) << "the page of the row is shown";
         ASSERT_TRUE(AnswerUnsaved(window.get(), QString::fromUtf8(c.answer)));
         EXPECT_EQ(window->isVisible(), !c.closes);
-        std::vector<std::string> stored;
-        for (const auto& row : config.ReadRows("Hall")) {
-            stored.push_back(row->Text);
-        }
-        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(StoredTexts(), c.stored);
     }
 }
 
