@@ -319,7 +319,7 @@ void TDisplaySession::StageRulesFile(TTextFileSet& files, const std::string& dis
 // A rules file once written is kept up to date by every save, even when its last rule goes.
 void TDisplaySession::NoteRulesFilesWritten() {
     for (const auto& cycle : FCycles) {
-        if (!cycle->RulesBesideRows() && cycle->Rules() && WritesRulesOf(cycle->Name())) {
+        if (!cycle->RulesBesideRows() && AnyRowHasRule(cycle->Rows()) && WritesRulesOf(cycle->Name())) {
             cycle->SetRulesBesideRows(TRowRules());
         }
     }
