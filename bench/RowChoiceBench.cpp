@@ -6,28 +6,16 @@
 #include "platform/Clock.h"
 #include "rows/RowRulesJson.h"
 #include "rows/RowSendCycle.h"
+#include "support/TestClock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 
 namespace {
 
 constexpr int Rows = 1000;
-
-// Noon on Wednesday 9 December 2026 on the wall clock, whatever time passes on the monotonic one.
-class TSteppedClock : public TClock {
-public:
-    TDateTime Now() const override { return EncodeDateTime({2026, 12, 9, 12, 0, 0, 0}); }
-    std::int64_t MonotonicMsecs() const override { return FMsecs; }
-    void Advance(std::int64_t msecs) { FMsecs += msecs; }
-
-private:
-    // Where a machine that has been up for an hour would be.
-    std::int64_t FMsecs = 3'600'000;
-};
 
 // Every source produced a value just now, and each is 5: the worst case, in which every condition
 // is evaluated again at every turn.
@@ -68,7 +56,8 @@ std::string RulesFile() {
 }
 
 void RowChoice(benchmark::State& state) {
-    TSteppedClock clock;
+    // Noon on Wednesday 9 December 2026 on the wall clock, whatever time passes on the monotonic one.
+    TestClock clock;
     TFreshSources sources(clock);
     TRowSendCycle cycle(
         "Hall", [] { return nullptr; }, [] { return nullptr; }, clock);
@@ -83,6 +72,7 @@ void RowChoice(benchmark::State& state) {
     TSamples turns;
     for (auto _ : state) {
         clock.Advance(1100);
+        clock.StepWallClock(-1100);
         const auto start = std::chrono::steady_clock::now();
         cycle.TimSenddataTimer();
         turns.AddIteration(state, std::chrono::steady_clock::now() - start);

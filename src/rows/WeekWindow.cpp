@@ -15,6 +15,16 @@ std::uint64_t Bits(std::int64_t from, std::int64_t to) {
     return upTo & ~((std::uint64_t{1} << from) - 1);
 }
 
+// The window of the weekdays and times given, on any date; every day and all day where they are left out.
+TWeekWindow Weekly(const std::optional<TWeekdays>& days, const std::optional<int>& from,
+                   const std::optional<int>& to) {
+    TWeekWindow window;
+    window.Days = days.value_or(EveryWeekday);
+    window.From = from.value_or(0);
+    window.To = to.value_or(MinutesPerDay);
+    return window;
+}
+
 } // namespace
 
 TWallMinute WallMinuteOf(TDateTime moment) {
@@ -40,21 +50,14 @@ TWallMoment TWallMoment::Of(TDateTime moment) {
 }
 
 TWeekWindow TWeekWindow::Of(const TRowRule& rule) {
-    TWeekWindow window;
-    window.Days = rule.Days.value_or(EveryWeekday);
-    window.From = rule.From.value_or(0);
-    window.To = rule.To.value_or(MinutesPerDay);
+    TWeekWindow window = Weekly(rule.Days, rule.From, rule.To);
     window.FirstDay = rule.FirstDate.value_or(window.FirstDay);
     window.LastDay = rule.LastDate.value_or(window.LastDay);
     return window;
 }
 
 TWeekWindow TWeekWindow::Of(const TBrightnessWindow& brightness) {
-    TWeekWindow window;
-    window.Days = brightness.Days.value_or(EveryWeekday);
-    window.From = brightness.From.value_or(0);
-    window.To = brightness.To.value_or(MinutesPerDay);
-    return window;
+    return Weekly(brightness.Days, brightness.From, brightness.To);
 }
 
 bool TWeekWindow::StartsOn(std::int64_t day, int weekday) const {

@@ -30,6 +30,12 @@ template <typename T> TBaseObjectList<T> ReadStartFile(const fs::path& path, TKn
     }
 }
 
+// Why the file of the display did not load, by display name; empty when it did.
+std::string ReasonOf(const std::map<std::string, std::string>& notLoaded, const std::string& displayName) {
+    const auto found = notLoaded.find(displayName);
+    return found != notLoaded.end() ? found->second : std::string();
+}
+
 bool Exists(const fs::path& path) {
     std::error_code ignored;
     return fs::exists(path, ignored);
@@ -275,8 +281,7 @@ bool TDisplaySession::WritesRulesOf(const std::string& displayName) const {
 }
 
 std::string TDisplaySession::RulesLoadError(const std::string& displayName) const {
-    const auto found = FRulesNotLoaded.find(displayName);
-    return found != FRulesNotLoaded.end() ? found->second : std::string();
+    return ReasonOf(FRulesNotLoaded, displayName);
 }
 
 // A renamed display's rules go with it; a display that took up a name given up has none yet.
@@ -314,7 +319,7 @@ void TDisplaySession::StageRulesFile(TTextFileSet& files, const std::string& dis
 // A rules file once written is kept up to date by every save, even when its last rule goes.
 void TDisplaySession::NoteRulesFilesWritten() {
     for (const auto& cycle : FCycles) {
-        if (!cycle->RulesBesideRows() && cycle->Rules() && WritesRulesOf(cycle->Name())) {
+        if (!cycle->RulesBesideRows() && AnyRowHasRule(cycle->Rows()) && WritesRulesOf(cycle->Name())) {
             cycle->SetRulesBesideRows(TRowRules());
         }
     }
@@ -325,8 +330,7 @@ bool TDisplaySession::WritesRowsOf(const std::string& displayName) const {
 }
 
 std::string TDisplaySession::RowsLoadError(const std::string& displayName) const {
-    const auto found = FRowsNotLoaded.find(displayName);
-    return found != FRowsNotLoaded.end() ? found->second : std::string();
+    return ReasonOf(FRowsNotLoaded, displayName);
 }
 
 void TDisplaySession::CheckSourcesFileUnchanged() const {

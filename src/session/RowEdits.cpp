@@ -1,18 +1,10 @@
 #include "session/RowEdits.h"
 
-namespace {
-
-std::unique_ptr<TConfigurationRow> CopyOf(const TConfigurationRow& row) {
-    auto copy = std::make_unique<TConfigurationRow>();
-    row.AssignTo(*copy);
-    return copy;
-}
-
-} // namespace
+#include "session/ConfigurationDraft.h"
 
 bool TRowEdits::Change(TConfigurationRow& row, const TRowEditorFields& fields) {
-    std::unique_ptr<TConfigurationRow> before = CopyOf(row);
-    const std::unique_ptr<TConfigurationRow> after = CopyOf(row);
+    std::unique_ptr<TConfigurationRow> before = CopyRecord(row);
+    const std::unique_ptr<TConfigurationRow> after = CopyRecord(row);
     fields.ApplyTo(*after);
     if (!AssignSaved(row, *after)) {
         return false;
@@ -96,7 +88,7 @@ void TRowEdits::Remember(TStep step) {
 }
 
 bool TRowEdits::AssignSaved(TConfigurationRow& row, const TConfigurationRow& values) {
-    const std::unique_ptr<TConfigurationRow> before = CopyOf(row);
+    const std::unique_ptr<TConfigurationRow> before = CopyRecord(row);
     values.AssignTo(row);
     row.Change();
     if (FSave()) {

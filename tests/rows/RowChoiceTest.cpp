@@ -6,15 +6,6 @@
 
 namespace {
 
-// The rows of a display: each check built from its rule as written, rows without rules as "".
-std::vector<TRowShowCheck> Rows(const std::vector<std::string>& rules) {
-    std::vector<TRowShowCheck> rows;
-    for (const std::string& rule : rules) {
-        rows.push_back(rule.empty() ? TRowShowCheck() : TRowShowCheck(RuleOf(rule), false, "[X]"));
-    }
-    return rows;
-}
-
 const std::string Lunch = R"({"days": ["mon", "tue", "wed", "thu", "fri"], "from": "11:00", "to": "14:00"})";
 const std::string Fallback = R"({"fallback": true})";
 const std::string WhenX = R"({"when": "[X] > 0"})";

@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Wall-clock moments, rules written as a user writes them, and sources as a test sets them, for the
 // tables of the rule tests.
@@ -33,6 +34,15 @@ inline TRuleMoment RuleMomentAt(TDateTime wall, std::int64_t monotonicMs = 0) {
 
 inline TRowRule RuleOf(const std::string& json) {
     return ParseRowRule(json);
+}
+
+// The rows of a display: each check built from its rule as written, rows without rules as "".
+inline std::vector<TRowShowCheck> Rows(const std::vector<std::string>& rules) {
+    std::vector<TRowShowCheck> rows;
+    for (const std::string& rule : rules) {
+        rows.push_back(rule.empty() ? TRowShowCheck() : TRowShowCheck(RuleOf(rule), false, "[X]"));
+    }
+    return rows;
 }
 
 // Sets the C library's time zone for its lifetime, then restores the one before.

@@ -6,14 +6,6 @@
 
 namespace {
 
-std::vector<TRowShowCheck> Rows(const std::vector<std::string>& rules) {
-    std::vector<TRowShowCheck> rows;
-    for (const std::string& rule : rules) {
-        rows.push_back(rule.empty() ? TRowShowCheck() : TRowShowCheck(RuleOf(rule), false, "[X]"));
-    }
-    return rows;
-}
-
 TEST(WeekStrip, SevenDaysOfTwentyFourHoursFromTheStartOfToday) {
     const std::vector<TWeekStripHour> strip = WeekStrip(Rows({""}), At(2026, 3, 16, 10, 17, 5));
     ASSERT_EQ(strip.size(), 7u * 24u);
