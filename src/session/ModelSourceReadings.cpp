@@ -8,6 +8,9 @@ std::optional<std::int64_t> TModelSourceReadings::ProducedAtMs(const std::string
 }
 
 std::string TModelSourceReadings::Substituted(const std::string& expression) const {
+    if (FConditions.size() >= MaxConditions && !FConditions.contains(expression)) {
+        FConditions.clear();
+    }
     auto& condition = FConditions[expression];
     if (!condition) {
         condition = std::make_unique<TDisplayDatasourceExpression>(std::string(), expression);

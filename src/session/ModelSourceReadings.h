@@ -19,6 +19,10 @@ public:
     std::string Substituted(const std::string& expression) const override;
 
 private:
+    // Far more conditions than any set of displays holds; past it the cache starts again, so that
+    // conditions edited over months of running do not pile up.
+    static constexpr std::size_t MaxConditions = 4096;
+
     const TLocalViewModel& FModel;
     // One per condition met, which finds its references once.
     mutable std::map<std::string, std::unique_ptr<TDisplayDatasourceExpression>> FConditions;
