@@ -1,5 +1,6 @@
 #include "datasources/OdbcConnectionString.h"
 
+#include "platform/QuotedText.h"
 #include "platform/SprintF.h"
 #include "platform/TextFile.h"
 #include "platform/TextPieces.h"
@@ -13,30 +14,15 @@ namespace {
 // A password longer than this is no password but a mistaken path.
 constexpr std::size_t MaxPasswordFileSize = 4096;
 
-// Where a value that opens with a brace at `position` ends: just after its closing brace, or at
-// the end of the text when it has none.
-std::size_t BracedEnd(const std::string& text, std::size_t position) {
-    for (++position; position < text.size(); ++position) {
-        if (text[position] == '}') {
-            if (position + 1 >= text.size() || text[position + 1] != '}') {
-                return position + 1;
-            }
-            ++position;
-        }
-    }
-    return text.size();
-}
-
 // Where the attribute starting at `start` ends: at the semicolon after it, or at the end.
 std::size_t AttributeEnd(const std::string& text, std::size_t start) {
     const std::size_t equals = text.find_first_of("=;", start);
     if (equals == std::string::npos || text[equals] == ';') {
         return std::min(equals, text.size());
     }
-    std::size_t valueEnd = equals + 1;
-    const std::size_t valueStart = text.find_first_not_of(' ', equals + 1);
-    if (valueStart != std::string::npos && text[valueStart] == '{') {
-        valueEnd = BracedEnd(text, valueStart);
+    std::size_t valueEnd = text.find_first_not_of(' ', equals + 1);
+    if (valueEnd != std::string::npos && text[valueEnd] == '{') {
+        ReadEnclosed(text, valueEnd, '}');
     }
     return std::min(text.find(';', valueEnd), text.size());
 }
@@ -62,21 +48,11 @@ struct TAttribute {
     // The value without its braces, a doubled closing brace inside them read as one.
     std::string MeantValue() const {
         const std::string written = WrittenValue();
-        const std::size_t start = written.find_first_not_of(' ');
+        std::size_t start = written.find_first_not_of(' ');
         if (start == std::string::npos || written[start] != '{') {
             return written;
         }
-        std::string meant;
-        for (std::size_t position = start + 1; position < written.size(); ++position) {
-            if (written[position] == '}') {
-                if (position + 1 >= written.size() || written[position + 1] != '}') {
-                    break;
-                }
-                ++position;
-            }
-            meant += written[position];
-        }
-        return meant;
+        return ReadEnclosed(written, start, '}');
     }
     std::string WithValue(const std::string& value) const {
         return Written.substr(0, Written.find('=')) + "=" + value;
@@ -97,29 +73,11 @@ std::vector<TAttribute> ReadAttributes(const std::string& connection) {
     }
 }
 
-std::string WriteAttributes(const std::vector<std::string>& attributes) {
-    std::string connection;
-    for (std::size_t i = 0; i < attributes.size(); ++i) {
-        connection += (i == 0 ? "" : ";") + attributes[i];
-    }
-    return connection;
-}
-
 // A value as an attribute must be written to read back as itself.
 std::string WrittenValue(const std::string& value) {
     const bool needsBraces = value.find_first_of(";{}") != std::string::npos ||
                              (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-    if (!needsBraces) {
-        return value;
-    }
-    std::string braced = "{";
-    for (const char c : value) {
-        braced += c;
-        if (c == '}') {
-            braced += '}';
-        }
-    }
-    return braced + "}";
+    return needsBraces ? Enclosed(value, '{', '}') : value;
 }
 
 std::string ReadPasswordFile(const std::string& path) {
@@ -145,7 +103,7 @@ std::string ShownConnectionString(const std::string& connection) {
     for (const TAttribute& attribute : ReadAttributes(connection)) {
         shown.push_back(attribute.IsPassword() ? attribute.WithValue("***") : attribute.Written);
     }
-    return WriteAttributes(shown);
+    return Joined(shown, ";");
 }
 
 std::vector<std::string> ConnectionPasswords(const std::string& connection) {
@@ -193,5 +151,5 @@ std::string WithPasswordFromFile(const std::string& connection) {
             resolved.push_back(attribute->Written);
         }
     }
-    return WriteAttributes(resolved);
+    return Joined(resolved, ";");
 }

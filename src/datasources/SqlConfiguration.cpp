@@ -1,5 +1,6 @@
 #include "datasources/SqlConfiguration.h"
 
+#include "platform/QuotedText.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 
@@ -81,7 +82,8 @@ public:
                 return position;
             }
             if (c == '\'' || c == '"' || c == '`') {
-                position = QuotedEnd(position);
+                // A doubled quote stands for one inside the quoted text.
+                ReadEnclosed(FText, position, c);
             } else {
                 const std::size_t next = SkipBlanksAndComments(position);
                 position = next > position ? next : position + 1;
@@ -105,20 +107,6 @@ private:
             }
         }
         return true;
-    }
-
-    // Where the quoted text opening at `position` ends; a doubled quote stands for one inside it.
-    std::size_t QuotedEnd(std::size_t position) const {
-        const char quote = FText[position];
-        for (++position; position < FText.size(); ++position) {
-            if (FText[position] == quote) {
-                if (position + 1 >= FText.size() || FText[position + 1] != quote) {
-                    return position + 1;
-                }
-                ++position;
-            }
-        }
-        return FText.size();
     }
 
     std::string_view FText;

@@ -147,14 +147,10 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
         {{"api", "v1", "sources", "*"},
          "PUT",
          [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
-             try {
-                 return self.Call([name = names[0],
-                                   lines = ReadSourceValue(request.Body)](TSessionOperations& operations) {
+             return self.Call(
+                 [name = names[0], lines = ReadSourceValue(request.Body)](TSessionOperations& operations) {
                      return operations.SetSourceValue(name, lines);
                  });
-             } catch (const EVorlixError& failure) {
-                 return Error(400, failure.what());
-             }
          }},
         {{"api", "v1", "displays"},
          "GET",
@@ -170,40 +166,28 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
         {{"api", "v1", "displays", "*", "rows", "*", "rule"},
          "PUT",
          [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
-             try {
-                 return self.Call([name = names[0], index = RowIndexOf(names[1]),
-                                   rule = ParseRowRule(request.Body)](TSessionOperations& operations) {
-                     return operations.SetRowRule(name, index, rule);
-                 });
-             } catch (const EVorlixError& failure) {
-                 return Error(400, failure.what());
-             }
+             return self.Call([name = names[0], index = RowIndexOf(names[1]),
+                               rule = ParseRowRule(request.Body)](TSessionOperations& operations) {
+                 return operations.SetRowRule(name, index, rule);
+             });
          }},
         {{"api", "v1", "displays", "*", "rows", "*", "rule"},
          "DELETE",
          [](const TApiRoutes& self, const TApiRequest&, const TNames& names) {
-             try {
-                 return self.Call(
-                     [name = names[0], index = RowIndexOf(names[1])](TSessionOperations& operations) {
-                         return operations.SetRowRule(name, index, std::nullopt);
-                     });
-             } catch (const EVorlixError& failure) {
-                 return Error(400, failure.what());
-             }
+             return self.Call(
+                 [name = names[0], index = RowIndexOf(names[1])](TSessionOperations& operations) {
+                     return operations.SetRowRule(name, index, std::nullopt);
+                 });
          }},
         {{"api", "v1", "displays", "*", "notify"},
          "POST",
          [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
-             try {
-                 std::shared_ptr<const TConfigurationRow> message = ReadNotification(request.Body);
-                 return self.Call([name = names[0], message](TSessionOperations& operations) {
-                     auto row = std::make_unique<TConfigurationRow>();
-                     message->AssignTo(*row);
-                     return operations.Notify(name, std::move(row));
-                 });
-             } catch (const EVorlixError& failure) {
-                 return Error(400, failure.what());
-             }
+             std::shared_ptr<const TConfigurationRow> message = ReadNotification(request.Body);
+             return self.Call([name = names[0], message](TSessionOperations& operations) {
+                 auto row = std::make_unique<TConfigurationRow>();
+                 message->AssignTo(*row);
+                 return operations.Notify(name, std::move(row));
+             });
          }},
     }};
     const std::string_view method = request.Method == "HEAD" ? "GET" : std::string_view(request.Method);
@@ -214,7 +198,12 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
             continue;
         }
         if (route.Method == method) {
-            return route.Run(*this, request, *names);
+            // Only taking the request apart fails so: the session's outcomes come back as answers.
+            try {
+                return route.Run(*this, request, *names);
+            } catch (const EVorlixError& unreadable) {
+                return Error(400, unreadable.what());
+            }
         }
         allowed += allowed.empty() ? std::string(route.Method) : ", " + std::string(route.Method);
     }

@@ -115,6 +115,15 @@ TOutcome UnknownDisplay(const std::string& name) {
     return TOutcome::Refusal(TOutcome::Unknown, SprintF("There is no display \"%s\"", name));
 }
 
+// A change the session could not save: refused when a file changed on disk, failed, saying why,
+// otherwise.
+TOutcome SaveRefusal(const TDisplaySession& session, const std::string& what) {
+    if (session.LastSaveRefused()) {
+        return TOutcome::Refusal(TOutcome::Refused, session.LastSaveError());
+    }
+    return TOutcome::Refusal(TOutcome::Failed, what + ": " + session.LastSaveError());
+}
+
 TOutcome UnknownSource(const std::string& name) {
     return TOutcome::Refusal(TOutcome::Unknown, SprintF("There is no source \"%s\"", name));
 }
@@ -171,13 +180,9 @@ TOutcome TSessionOperations::SetSourceValue(const std::string& name, const std::
     }
     SetStaticValue(FSession.Model(), name, JoinedLines(lines));
     if (!FSession.SaveAll()) {
-        if (FSession.LastSaveRefused()) {
-            return TOutcome::Refusal(TOutcome::Refused, FSession.LastSaveError());
-        }
-        return TOutcome::Refusal(TOutcome::Failed,
-                                 SprintF("The source \"%s\" has its new value, but the configuration "
-                                         "could not be saved; the log says why",
-                                         name));
+        return SaveRefusal(
+            FSession,
+            SprintF("The source \"%s\" has its new value, but the configuration could not be saved", name));
     }
     return Source(name);
 }
@@ -252,10 +257,7 @@ TOutcome TSessionOperations::SetRowRule(const std::string& displayName, std::siz
     std::swap(row.Rule, rule);
     if (!FSession.SaveAll()) {
         std::swap(row.Rule, rule);
-        return TOutcome::Refusal(FSession.LastSaveRefused() ? TOutcome::Refused : TOutcome::Failed,
-                                 FSession.LastSaveRefused()
-                                     ? FSession.LastSaveError()
-                                     : "The rule could not be saved; the log says why");
+        return SaveRefusal(FSession, "The rule could not be saved");
     }
     const std::vector<TRowVerdict> verdicts = cycle->Verdicts();
     return TOutcome::Answer(RowDocument(row, index, verdicts[index]));

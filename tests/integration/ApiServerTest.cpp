@@ -351,6 +351,19 @@ TEST_F(ApiServerTest, RowRulesAreSetReadAndRemovedAndSaved) {
     EXPECT_EQ(config.Dir().Read("Frame_Hall-rowrules.json").find("Counter"), std::string::npos);
 }
 
+// A rule that cannot be written says why, and the row keeps the rule it had.
+TEST_F(ApiServerTest, ARuleThatCannotBeSavedIsRefusedSayingWhyAndTheRowKeepsItsRule) {
+    Start();
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
+    std::filesystem::create_directory(config.Dir() / "Frame_Hall-rowrules.json");
+    const auto reply = Send("PUT", "/api/v1/displays/Hall/rows/0/rule", R"({"maxAge": 600})");
+    EXPECT_EQ(reply.Status, 500);
+    const std::string error = Document(reply).value("error", "");
+    EXPECT_TRUE(error.starts_with("The rule could not be saved: ")) << error;
+    EXPECT_NE(error.find("Frame_Hall-rowrules.json"), std::string::npos) << error;
+    EXPECT_TRUE(Document(Send("GET", "/api/v1/displays/Hall/rows"))[0]["rule"].is_null());
+}
+
 TEST_F(ApiServerTest, WithATokenEveryRequestNeedsIt) {
     Start("s3cret-token");
     struct TCase {
