@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rows/RowRuleFields.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,8 @@ struct TRowEditorFields {
     int Scrollspeed = NoSelection;
     // The display time as typed.
     std::string Timeout;
+    // When the row shows: its rule, which "Spara" sets, changes or removes with the row.
+    TRowRuleFields Rule;
 };
 
 // The source name of a picked entry: the text before the first vertical bar when there is one

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@ using TWeekdays = std::uint8_t;
 inline constexpr TWeekdays EveryWeekday = 0x7F;
 
 inline constexpr int MinutesPerDay = 24 * 60;
+// The largest row index and age in seconds a rule takes: far above any real one, and so within
+// every sum they take part in.
+inline constexpr std::int64_t MaxRuleNumber = 2147483647;
 
 // The members of a JSON object that the program does not know, each with the exact text its value
 // was written with, in the order written.
@@ -58,6 +62,10 @@ struct TBrightnessWindow {
 std::string ClockTimeText(int minutes);
 // A serial day number as "YYYY-MM-DD".
 std::string IsoDateText(std::int64_t day);
+// "HH:MM" as a minute of the day; "24:00" only when `endOfDay`. Nothing for any other text.
+std::optional<int> ClockTimeOf(std::string_view text, bool endOfDay);
+// "YYYY-MM-DD", a date that exists, as a serial day number; nothing for any other text.
+std::optional<std::int64_t> IsoDateOf(std::string_view text);
 
 struct TRowRules {
     std::vector<TRowRule> Rows;

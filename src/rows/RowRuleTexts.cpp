@@ -43,6 +43,10 @@ std::string DatesText(const TRowRule& rule) {
 
 } // namespace
 
+std::string_view WeekdayLabel(int weekday) {
+    return WeekdayLabels.at(static_cast<std::size_t>(weekday));
+}
+
 std::string_view RowShowReasonCode(TRowShowReason reason) {
     switch (reason) {
     case TRowShowReason::Shows:

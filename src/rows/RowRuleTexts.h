@@ -8,6 +8,9 @@
 
 // The texts of row rules for the window, the API and the log.
 
+// A weekday (0 Monday to 6 Sunday) as the window names it: "mån" ... "sön".
+std::string_view WeekdayLabel(int weekday);
+
 // A verdict's reason as the API names it: "shows", "outsideTimes", "conditionFalse",
 // "conditionError", "valueTooOld" or "fallbackWaiting".
 std::string_view RowShowReasonCode(TRowShowReason reason);

@@ -3,7 +3,6 @@
 #include "config/JsonPieces.h"
 #include "config/JsonText.h"
 #include "datasources/DisplayDatasourceExpression.h"
-#include "platform/DateTime.h"
 #include "platform/NumberText.h"
 #include "platform/SprintF.h"
 #include "platform/TextPieces.h"
@@ -11,15 +10,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <set>
 #include <span>
 
 namespace {
 
 constexpr std::array<std::string_view, 7> WeekdayNames = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-// Row numbers and ages in seconds stay far below this, and so within every sum they take part in.
-constexpr std::int64_t MaxWholeNumber = 2147483647;
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 // Messages show at most this much of a value.
 constexpr std::size_t ShownLength = 40;
@@ -75,46 +71,25 @@ std::string TextOf(std::string_view piece, const std::string& path, std::string_
     return StringOfPiece(piece);
 }
 
-// The number written with `count` decimal digits at `pos`; nothing when they are not all digits.
-std::optional<int> DigitsAt(std::string_view text, std::size_t pos, std::size_t count) {
-    const std::string_view digits = text.substr(std::min(pos, text.size()), count);
-    if (digits.size() != count || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    return WholeNumber<int>(digits);
-}
-
 // "HH:MM" as minutes of the day; "24:00", the end of the day, only when `endOfDay`.
 int TimeOf(std::string_view piece, const std::string& path, bool endOfDay) {
     const std::string text = TextOf(piece, path, "is not a time HH:MM");
-    const bool shaped = text.size() == 5 && text[2] == ':';
-    const auto hours = shaped ? DigitsAt(text, 0, 2) : std::nullopt;
-    const auto minutes = shaped ? DigitsAt(text, 3, 2) : std::nullopt;
-    if (!hours || !minutes || *minutes >= 60 || *hours * 60 + *minutes > MinutesPerDay) {
-        Refuse(path, piece, "is not a time HH:MM");
+    if (const auto time = ClockTimeOf(text, endOfDay)) {
+        return *time;
     }
-    const int time = *hours * 60 + *minutes;
-    if (time == MinutesPerDay && !endOfDay) {
+    if (ClockTimeOf(text, true) == MinutesPerDay) {
         Refuse(path, piece, "is not a time HH:MM (24:00 only ends a window, as \"to\")");
     }
-    return time;
+    Refuse(path, piece, "is not a time HH:MM");
 }
 
 // "YYYY-MM-DD" as a serial day number.
 std::int64_t DateOf(std::string_view piece, const std::string& path) {
-    const std::string text = TextOf(piece, path, "is not a date YYYY-MM-DD");
-    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
-    const auto year = shaped ? DigitsAt(text, 0, 4) : std::nullopt;
-    const auto month = shaped ? DigitsAt(text, 5, 2) : std::nullopt;
-    const auto day = shaped ? DigitsAt(text, 8, 2) : std::nullopt;
-    if (!year || !month || !day || *year == 0 ||
-        !std::chrono::year_month_day{std::chrono::year(*year),
-                                     std::chrono::month(static_cast<unsigned>(*month)),
-                                     std::chrono::day(static_cast<unsigned>(*day))}
-             .ok()) {
+    const auto day = IsoDateOf(TextOf(piece, path, "is not a date YYYY-MM-DD"));
+    if (!day) {
         Refuse(path, piece, "is not a date YYYY-MM-DD");
     }
-    return static_cast<std::int64_t>(EncodeDateTime({*year, *month, *day}));
+    return *day;
 }
 
 TWeekdays DaysOf(std::string_view piece, const std::string& path) {
@@ -168,7 +143,7 @@ const TKnownMember<TRowRule> RuleMembers[] = {
     {"index",
      [](TRowRule& rule, std::string_view piece, const std::string& path) {
          rule.Index = static_cast<std::size_t>(
-             WholeNumberUpTo(piece, path, MaxWholeNumber, "is not a whole number from 0 to 2147483647"));
+             WholeNumberUpTo(piece, path, MaxRuleNumber, "is not a whole number from 0 to 2147483647"));
      }},
     {"text", [](TRowRule& rule, std::string_view piece,
                 const std::string& path) { rule.Text = TextOf(piece, path, "is not a text in quotes"); }},
@@ -186,7 +161,7 @@ const TKnownMember<TRowRule> RuleMembers[] = {
                 const std::string& path) { rule.When = WhenOf(piece, path); }},
     {"maxAge",
      [](TRowRule& rule, std::string_view piece, const std::string& path) {
-         rule.MaxAge = WholeNumberUpTo(piece, path, MaxWholeNumber,
+         rule.MaxAge = WholeNumberUpTo(piece, path, MaxRuleNumber,
                                        "is not a whole number of seconds from 0 to 2147483647");
      }},
     {"fallback", [](TRowRule& rule, std::string_view piece,

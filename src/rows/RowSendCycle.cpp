@@ -211,6 +211,10 @@ std::vector<TRowVerdict> TRowSendCycle::Verdicts() const {
     return RowVerdicts(Checks(), TRuleMoment::Of(FClock.Now(), FClock.MonotonicMsecs()), Readings());
 }
 
+std::vector<TWeekStripHour> TRowSendCycle::ComingWeek() const {
+    return WeekStrip(Checks(), FClock.Now());
+}
+
 std::optional<unsigned> TRowSendCycle::BrightnessNow() const {
     if (FRulesBesideRows) {
         if (const auto windowed = BrightnessAt(FRulesBesideRows->Brightness, FClock.Now())) {

@@ -6,6 +6,7 @@
 #include "rows/RowOptions.h"
 #include "rows/RowRule.h"
 #include "rows/RowShowCheck.h"
+#include "rows/WeekStrip.h"
 
 #include <cstdint>
 #include <deque>
@@ -82,6 +83,8 @@ public:
     void SetSourceReadings(const TSourceReadings* readings) { FSourceReadings = readings; }
     // Every row's verdict now.
     std::vector<TRowVerdict> Verdicts() const;
+    // The coming week from the start of today, hour by hour: the rows whose times may let them show.
+    std::vector<TWeekStripHour> ComingWeek() const;
     // The brightness the display gets now: that of its brightness window that holds, or its own.
     std::optional<unsigned> BrightnessNow() const;
 

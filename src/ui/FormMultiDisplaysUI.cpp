@@ -291,6 +291,7 @@ void TFormMultiDisplays::RemoveDisplayPages() {
 void TFormMultiDisplays::AddDisplayPage(TRowSendCycle& cycle) {
     auto* page = new TFrameDisplay(cycle, FSession->Model(), PanMain);
     page->ShowRowsNotLoaded(FSession->RowsLoadError(cycle.Name()));
+    page->ShowRulesNotLoaded(FSession->RulesLoadError(cycle.Name()));
     page->hide();
     page->SetOnSaveChanges([this] { return SaveAllChanges(); });
     PanMain->layout()->addWidget(page);

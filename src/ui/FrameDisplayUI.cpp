@@ -15,10 +15,12 @@
 #include "ui/LedDisplayView.h"
 #include "ui/Named.h"
 #include "ui/RowEditorCheck.h"
+#include "ui/RowRuleGroup.h"
 #include "ui/RowTable.h"
 #include "ui/RowTableModel.h"
 #include "ui/StatusMark.h"
 #include "ui/UnsavedQuestion.h"
+#include "ui/WeekPanel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -168,6 +170,8 @@ QWidget* TFrameDisplay::BuildSettings() {
     left->addWidget(LblStatus);
     FMirror = Named(new TLedDisplayView(header), "Mirror", QStringLiteral("Det skärmen visar just nu"));
     left->addWidget(FMirror);
+    FWeekPanel = new TWeekPanel(FCycle, [this] { return RaiseSaveChanges(); }, header);
+    left->addWidget(FWeekPanel);
     left->addStretch();
     layout->addLayout(left, 1);
 
@@ -223,6 +227,10 @@ QWidget* TFrameDisplay::BuildEditor() {
                                                            CmbScrollspeed, TxtTimeout, BtnSave, BtnReset}) {
         layout->addWidget(widget);
     }
+
+    FRuleGroup = new TRowRuleGroup(FModel, PanEditRow);
+    FRuleGroup->SetOnChanged([this] { RefreshCheck(); });
+    outer->addWidget(FRuleGroup);
 
     // Always there, empty when all is well, so that the preview does not jump.
     LblRowCheck = Named(new QLabel(PanEditRow), "LblRowCheck", QString());
@@ -323,6 +331,7 @@ void TFrameDisplay::Refresh() {
     FMirror->SetDisplayWidth(DisplayWidth());
     FPreview->SetDisplayWidth(DisplayWidth());
     FTableModel->RefreshAll();
+    FWeekPanel->Refresh();
     FCycle.RefreshGaugeScale();
     AdvShowingUntil->SetScale(FCycle.GaugeMaximum(), FCycle.GaugeDivisions());
 }
@@ -387,6 +396,11 @@ void TFrameDisplay::ShowRowsNotLoaded(const std::string& reason) {
             .arg(QString::fromStdString(reason)));
     LblRowsNotLoaded->setVisible(!reason.empty());
     FTable->setEnabled(reason.empty());
+}
+
+void TFrameDisplay::ShowRulesNotLoaded(const std::string& reason) {
+    FRuleGroup->ShowRulesNotLoaded(reason);
+    FWeekPanel->ShowRulesNotLoaded(reason);
 }
 
 void TFrameDisplay::CmdAddRowClick() {
@@ -493,6 +507,7 @@ void TFrameDisplay::RefreshCurrentRow() {
     CmbBgColor->setCurrentIndex(fields.BgColor);
     CmbScrollspeed->setCurrentIndex(fields.Scrollspeed);
     TxtTimeout->setText(QString::fromStdString(fields.Timeout));
+    FRuleGroup->Show(fields.Rule);
     BtnReset->setEnabled(true);
     RefreshCheck();
     PanEditRow->show();
@@ -518,6 +533,7 @@ TRowEditorFields TFrameDisplay::EditorFields() const {
     fields.BgColor = CmbBgColor->currentIndex();
     fields.Scrollspeed = CmbScrollspeed->currentIndex();
     fields.Timeout = TxtTimeout->text().toStdString();
+    fields.Rule = FRuleGroup->Fields();
     return fields;
 }
 

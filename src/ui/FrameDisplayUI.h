@@ -23,9 +23,11 @@ class TConfigurationRow;
 class TDialGauge;
 class TLedDisplayView;
 class TLocalViewModel;
+class TRowRuleGroup;
 class TRowSendCycle;
 class TRowTable;
 class TRowTableModel;
+class TWeekPanel;
 
 // The page of one display: its software version and connection settings, width and brightness;
 // its state and a live LED mirror of what it shows, fed with the very strings its client sends;
@@ -67,6 +69,9 @@ public:
     // Says why the display's rows file did not load (empty: it loaded). Such a page has no rows and
     // takes none, since no save writes over that file until it loads.
     void ShowRowsNotLoaded(const std::string& reason);
+    // Says why the display's rules file did not load (empty: it loaded). The rules cannot be edited
+    // until it does, since no save writes over that file.
+    void ShowRulesNotLoaded(const std::string& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,6 +135,7 @@ private:
     TDialGauge* AdvShowingUntil;
     QLabel* LblStatus;
     TLedDisplayView* FMirror;
+    TWeekPanel* FWeekPanel;
 
     QWidget* PanEditRow;
     QCheckBox* CbUsingParameter;
@@ -142,6 +148,7 @@ private:
     QLineEdit* TxtTimeout;
     QPushButton* BtnSave;
     QPushButton* BtnReset;
+    TRowRuleGroup* FRuleGroup;
     QLabel* LblRowCheck;
     TLedDisplayView* FPreview;
 

@@ -22,5 +22,8 @@ TRowEditorCheck TRowEditorCheck::Of(const TRowEditorFields& fields) {
                                .arg(QString::fromStdString(fields.Timeout))
                                .arg(TConfigurationRow::MaxTimeout);
     }
+    for (const TRowRuleProblem& problem : RowRuleProblems(fields.Rule)) {
+        check.Problems << QString::fromStdString(problem.Message);
+    }
     return check;
 }

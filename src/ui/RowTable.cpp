@@ -18,7 +18,8 @@ namespace {
 const QColor HeaderRed(217, 32, 50);
 const QColor MarkGreen(14, 197, 18);
 
-// The status shape: a rounded rectangle with a grey outline, green while the row is on the display.
+// The status shape: a rounded rectangle with a grey outline, green while the row is on the display,
+// with a small clock in it when the row has a rule for when it shows.
 class TStatusDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -35,11 +36,25 @@ public:
         painter->setPen(Qt::gray);
         painter->setBrush(index.data(TRowTableModel::MarkedRole).toBool() ? MarkGreen : QColor(Qt::white));
         painter->drawRoundedRect(shape, 4, 4);
+        if (index.data(TRowTableModel::HasRuleRole).toBool()) {
+            DrawClock(painter, shape);
+        }
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QStyledItemDelegate::sizeHint(option, index).expandedTo({40, 0});
+    }
+
+private:
+    static void DrawClock(QPainter* painter, const QRect& shape) {
+        const int radius = std::max(shape.height() / 2 - 2, 2);
+        const QPoint centre = shape.center();
+        painter->setPen(QPen(QColor(40, 40, 40), 1.2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(centre, radius, radius);
+        painter->drawLine(centre, centre - QPoint(0, radius - 1));
+        painter->drawLine(centre, centre + QPoint(radius - 2, 0));
     }
 };
 

@@ -1,9 +1,11 @@
 #include "ui/RowTableModel.h"
 
 #include "rows/ConfigurationRow.h"
+#include "rows/RowRuleTexts.h"
 #include "rows/RowSendCycle.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QStyle>
 
 #include <array>
@@ -76,11 +78,25 @@ QVariant TRowTableModel::data(const QModelIndex& index, int role) const {
     }
     const TConfigurationRow& row = Row(index.row());
     const int column = index.column();
-    if (column == StatusColumn) {
-        return role == MarkedRole ? QVariant(&row == FMarked) : QVariant();
+    if (role == Qt::ForegroundRole) {
+        return Verdict(index.row()).Shows() ? QVariant() : QVariant(QColor(Qt::gray));
     }
+    if (column == StatusColumn) {
+        switch (role) {
+        case MarkedRole:
+            return &row == FMarked;
+        case HasRuleRole:
+            return row.Rule.has_value();
+        case Qt::ToolTipRole:
+            return RuleTip(index.row());
+        default:
+            return {};
+        }
+    }
+    const QString ruleTip = Verdict(index.row()).Shows() ? QString() : QStringLiteral("\n") + RuleTip(index.row());
     if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && column != TextColumn)) {
-        return QString::fromStdString(ColumnText(TRowViewTexts::Of(row, FDatasourceQuery), column));
+        const QString text = QString::fromStdString(ColumnText(TRowViewTexts::Of(row, FDatasourceQuery), column));
+        return role == Qt::ToolTipRole ? text + ruleTip : text;
     }
     if (column != TextColumn) {
         return {};
@@ -93,7 +109,7 @@ QVariant TRowTableModel::data(const QModelIndex& index, int role) const {
         return cutOff ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QVariant();
     case Qt::ToolTipRole: {
         const QString text = QString::fromStdString(TRowViewTexts::Of(row, FDatasourceQuery).Text);
-        return cutOff ? text + QStringLiteral("\n") + CutOffTip : text;
+        return (cutOff ? text + QStringLiteral("\n") + CutOffTip : text) + ruleTip;
     }
     default:
         return {};
@@ -124,6 +140,7 @@ int TRowTableModel::IndexOf(const TConfigurationRow& row) const {
 TConfigurationRow& TRowTableModel::Insert(int index, std::unique_ptr<TConfigurationRow> row) {
     const int position = std::clamp(index, 0, rowCount());
     beginInsertRows({}, position, position);
+    FVerdicts.reset();
     TConfigurationRow& inserted = FCycle.InsertRow(static_cast<std::size_t>(position), std::move(row));
     Follow(inserted);
     endInsertRows();
@@ -135,6 +152,7 @@ std::unique_ptr<TConfigurationRow> TRowTableModel::Remove(int index) {
         return nullptr;
     }
     beginRemoveRows({}, index, index);
+    FVerdicts.reset();
     std::unique_ptr<TConfigurationRow> row = FCycle.DeleteRow(static_cast<std::size_t>(index));
     Unfollow(*row);
     if (FMarked == row.get()) {
@@ -151,12 +169,14 @@ bool TRowTableModel::Move(int index, int direction) {
     }
     // Qt counts the destination before the move: moving down lands in front of the row after next.
     beginMoveRows({}, index, index, {}, direction > 0 ? target + 1 : target);
+    FVerdicts.reset();
     FCycle.MoveRow(static_cast<std::size_t>(index), direction);
     endMoveRows();
     return true;
 }
 
 void TRowTableModel::RefreshAll() {
+    FVerdicts.reset();
     if (rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     }
@@ -180,8 +200,29 @@ void TRowTableModel::Unfollow(TConfigurationRow& row) {
 }
 
 void TRowTableModel::RefreshRow(const TConfigurationRow& row, int firstColumn, int lastColumn) {
+    FVerdicts.reset();
     const int position = IndexOf(row);
     if (position >= 0) {
         emit dataChanged(index(position, firstColumn), index(position, lastColumn));
     }
+}
+
+const TRowVerdict& TRowTableModel::Verdict(int index) const {
+    if (!FVerdicts || FVerdicts->size() != FCycle.Rows().size()) {
+        FVerdicts = FCycle.Verdicts();
+    }
+    return FVerdicts->at(static_cast<std::size_t>(index));
+}
+
+QString TRowTableModel::RuleTip(int index) const {
+    const std::optional<TRowRule>& rule = Row(index).Rule;
+    const TRowVerdict& verdict = Verdict(index);
+    if (!verdict.Shows()) {
+        return QString::fromStdString(RowShowReasonText(verdict, rule.value_or(TRowRule())));
+    }
+    if (!rule) {
+        return {};
+    }
+    const std::string schedule = ScheduleText(*rule);
+    return QString::fromStdString(schedule.empty() ? "Visas nu" : "Visas nu; regel: " + schedule);
 }

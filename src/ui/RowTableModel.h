@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rows/RowShowCheck.h"
 #include "rows/RowViewTexts.h"
 #include "session/RowEdits.h"
 
@@ -7,12 +8,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TConfigurationRow;
 class TRowSendCycle;
 
-// The rows of one send cycle as a table: a status column that marks the row on the display, one
-// column per value as the row list has always shown them, and a last column for the row's buttons.
+// The rows of one send cycle as a table: a status column that marks the row on the display and the
+// rows with rules, one column per value as the row list has always shown them, and a last column
+// for the row's buttons. Rows that their rules keep off the display now are grey, with the reason
+// in their tooltip.
 // Every change of the rows goes through this model, so the table follows it.
 class TRowTableModel : public QAbstractTableModel, public TEditedRows {
 public:
@@ -32,6 +37,8 @@ public:
     static constexpr int MarkedRole = Qt::UserRole;
     // In the text column: whether the text is cut off on the display.
     static constexpr int CutOffRole = Qt::UserRole + 1;
+    // In the status column: whether the row has a rule for when it shows.
+    static constexpr int HasRuleRole = Qt::UserRole + 2;
 
     // Whether a row's text is cut off at its area's edge on the display.
     using TCutOffCheck = std::function<bool(const TConfigurationRow& row)>;
@@ -62,9 +69,15 @@ private:
     void Follow(TConfigurationRow& row);
     static void Unfollow(TConfigurationRow& row);
     void RefreshRow(const TConfigurationRow& row, int firstColumn, int lastColumn);
+    // The row's verdict now, as the cycle gives it; worked out once per refresh.
+    const TRowVerdict& Verdict(int index) const;
+    // What the row's rule says now in the tooltip: why it may not show, or its times.
+    QString RuleTip(int index) const;
 
     TRowSendCycle& FCycle;
     const TConfigurationRow* FMarked = nullptr;
     TFrameDatasourceQuery FDatasourceQuery;
     TCutOffCheck FCutOffCheck;
+    // Every row's verdict, until the rows or the moment change.
+    mutable std::optional<std::vector<TRowVerdict>> FVerdicts;
 };

@@ -14,7 +14,7 @@
 #include "session/ConfigurationRenames.h"
 #include "ui/ErrorBox.h"
 #include "ui/Named.h"
-#include "ui/SwedishMessages.h"
+#include "ui/TrialResult.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,19 +63,6 @@ TSourceEditor EditorOf(int code) {
 void SelectData(QComboBox* box, int code) {
     const int index = box->findData(code);
     box->setCurrentIndex(index >= 0 ? index : 0);
-}
-
-// The result of a trial, shown beside its field; an expression that cannot be computed gives its
-// failure as its value.
-void ShowResult(QLabel* label, const TSourceTrial::TResult& result) {
-    const bool failed = result.Failed || result.Text.starts_with("Error while evaluating:");
-    const std::string line = OneLineText(result.Text);
-    const QString text = Text(failed ? SwedishMessage(line) : line);
-    label->setText(failed ? QStringLiteral("Fel: %1").arg(text) : QStringLiteral("Värde: %1").arg(text));
-    label->setToolTip(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, failed ? QColor(176, 0, 32) : QColor(0, 110, 40));
-    label->setPalette(palette);
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+#include "ui/BrightnessWindowsDialog.h"
+
+#include "rows/RowRuleTexts.h"
+#include "ui/ErrorBox.h"
+#include "ui/Named.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString WrongField = QStringLiteral("QLineEdit { color: rgb(217, 32, 50); }");
+
+QLineEdit* NewTime(const char* name, const QString& tip, QWidget* parent) {
+    auto* field = Named(new QLineEdit(parent), name, tip);
+    field->setPlaceholderText(QStringLiteral("TT:MM"));
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
+    return field;
+}
+
+void SetTime(QLineEdit* field, const std::string& text) {
+    field->setText(QString::fromStdString(text));
+}
+
+} // namespace
+
+TBrightnessWindowFields TBrightnessWindowsDialog::TLine::Fields() const {
+    TBrightnessWindowFields fields;
+    fields.Days = 0;
+    for (std::size_t day = 0; day < Days.size(); ++day) {
+        if (Days[day]->isChecked()) {
+            fields.Days = static_cast<TWeekdays>(fields.Days | 1u << day);
+        }
+    }
+    fields.Days = fields.Days == 0 ? EveryWeekday : fields.Days;
+    fields.From = From->text().toStdString();
+    fields.To = To->text().toStdString();
+    fields.Value = Value->value();
+    return fields;
+}
+
+TBrightnessWindowsDialog::TBrightnessWindowsDialog(const std::vector<TBrightnessWindow>& windows, TSave save,
+                                                   QWidget* parent)
+    : QDialog(parent), FSave(std::move(save)) {
+    setObjectName(QStringLiteral("BrightnessWindowsDialog"));
+    setWindowTitle(QStringLiteral("Ljusstyrka per tid"));
+    auto* layout = new QVBoxLayout(this);
+    auto* note = new QLabel(QStringLiteral("Under en tid som står här får skärmen denna ljusstyrka i stället för sin "
+                                           "egen; den första som gäller vinner. Tomma tider: hela dygnet, inga "
+                                           "dagar ikryssade: alla dagar."),
+                            this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    FLinesLayout = new QVBoxLayout;
+    layout->addLayout(FLinesLayout);
+    auto* add = Named(new QPushButton(QStringLiteral("Lägg till"), this), "BtnAddWindow",
+                      QStringLiteral("Ny tid med egen ljusstyrka"));
+    layout->addWidget(add, 0, Qt::AlignLeft);
+    LblProblems = Named(new QLabel(this), "LblWindowProblems", QString());
+    LblProblems->setStyleSheet(QStringLiteral("color: rgb(217, 32, 50);"));
+    layout->addWidget(LblProblems);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BtnSave = Named(new QPushButton(QStringLiteral("Spara"), this), "BtnSaveWindows",
+                    QStringLiteral("Spara tiderna med skärmens regler"));
+    auto* cancel = Named(new QPushButton(QStringLiteral("Avbryt"), this), "BtnCancelWindows",
+                         QStringLiteral("Stäng utan att spara"));
+    buttons->addWidget(BtnSave);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    layout->addStretch();
+
+    for (const TBrightnessWindow& window : windows) {
+        AddLine(window);
+    }
+    connect(add, &QPushButton::clicked, this, [this] {
+        AddLine(TBrightnessWindow());
+        Recheck();
+    });
+    connect(BtnSave, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { SaveClick(); }); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Recheck();
+}
+
+void TBrightnessWindowsDialog::AddLine(const TBrightnessWindow& window) {
+    TLine line;
+    line.Before = window;
+    line.Widget = new QWidget(this);
+    line.Widget->setObjectName(QStringLiteral("Window%1").arg(FLines.size()));
+    auto* layout = new QHBoxLayout(line.Widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const TBrightnessWindowFields fields = TBrightnessWindowFields::Of(window);
+    for (std::size_t day = 0; day < line.Days.size(); ++day) {
+        const std::string_view label = WeekdayLabel(static_cast<int>(day));
+        line.Days[day] = new QCheckBox(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())),
+                                       line.Widget);
+        line.Days[day]->setChecked((fields.Days >> day & 1u) != 0);
+        layout->addWidget(line.Days[day]);
+        connect(line.Days[day], &QCheckBox::toggled, this, [this] { Recheck(); });
+    }
+    line.From = NewTime("EdWindowFrom", QStringLiteral("Från klockslaget, som räknas med"), line.Widget);
+    line.To = NewTime("EdWindowTo", QStringLiteral("Till klockslaget, som inte räknas med; 24:00 är dygnets slut"),
+                      line.Widget);
+    SetTime(line.From, fields.From);
+    SetTime(line.To, fields.To);
+    line.Value = Named(new QSpinBox(line.Widget), "SpWindowValue", QStringLiteral("Ljusstyrka, 0 till 100"));
+    line.Value->setRange(0, 100);
+    line.Value->setValue(fields.Value);
+    auto* remove = Named(new QPushButton(QStringLiteral("Ta bort"), line.Widget), "BtnRemoveWindow",
+                         QStringLiteral("Ta bort tiden"));
+    layout->addWidget(new QLabel(QStringLiteral("Från"), line.Widget));
+    layout->addWidget(line.From);
+    layout->addWidget(new QLabel(QStringLiteral("Till"), line.Widget));
+    layout->addWidget(line.To);
+    layout->addWidget(new QLabel(QStringLiteral("Ljusstyrka"), line.Widget));
+    layout->addWidget(line.Value);
+    layout->addWidget(remove);
+    for (QLineEdit* field : {line.From, line.To}) {
+        connect(field, &QLineEdit::textChanged, this, [this] { Recheck(); });
+    }
+    connect(remove, &QPushButton::clicked, this, [this, widget = line.Widget] { RemoveLine(widget); });
+    FLinesLayout->addWidget(line.Widget);
+    FLines.push_back(line);
+}
+
+void TBrightnessWindowsDialog::RemoveLine(const QWidget* widget) {
+    const auto found = std::ranges::find(FLines, widget, &TLine::Widget);
+    if (found != FLines.end()) {
+        found->Widget->deleteLater();
+        FLines.erase(found);
+    }
+    Recheck();
+}
+
+void TBrightnessWindowsDialog::Recheck() {
+    QStringList problems;
+    for (std::size_t index = 0; index < FLines.size(); ++index) {
+        const TLine& line = FLines[index];
+        const std::vector<TRowRuleProblem> found = BrightnessWindowProblems(line.Fields());
+        const auto wrong = [&found](TRowRuleField field) {
+            return std::ranges::any_of(found, [field](const TRowRuleProblem& problem) { return problem.Field == field; });
+        };
+        line.From->setStyleSheet(wrong(TRowRuleField::From) ? WrongField : QString());
+        line.To->setStyleSheet(wrong(TRowRuleField::To) ? WrongField : QString());
+        for (const TRowRuleProblem& problem : found) {
+            problems << QStringLiteral("Rad %1: %2").arg(index + 1).arg(QString::fromStdString(problem.Message));
+        }
+    }
+    LblProblems->setText(problems.join(QStringLiteral(" · ")));
+    BtnSave->setEnabled(problems.isEmpty());
+}
+
+std::vector<TBrightnessWindow> TBrightnessWindowsDialog::Windows() const {
+    std::vector<TBrightnessWindow> windows;
+    for (const TLine& line : FLines) {
+        windows.push_back(line.Fields().WindowFrom(line.Before));
+    }
+    return windows;
+}
+
+void TBrightnessWindowsDialog::SaveClick() {
+    if (BtnSave->isEnabled() && FSave(Windows())) {
+        accept();
+    }
+}

@@ -1,0 +1,198 @@
+#include "ui/RowRuleGroup.h"
+
+#include "config/VDataSource.h"
+#include "datasources/DisplayDataSourceType.h"
+#include "model/SourceTrial.h"
+#include "rows/RowRuleTexts.h"
+#include "ui/Named.h"
+#include "ui/TrialResult.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* DayNames[] = {"CbMon", "CbTue", "CbWed", "CbThu", "CbFri", "CbSat", "CbSun"};
+const QString WrongField = QStringLiteral("QLineEdit { color: rgb(217, 32, 50); }");
+
+QLineEdit* NewField(const char* name, const QString& tip, const QString& placeholder, const QString& widest,
+                    QWidget* parent) {
+    auto* field = Named(new QLineEdit(parent), name, tip);
+    field->setPlaceholderText(placeholder);
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(widest) + 16);
+    return field;
+}
+
+bool Holds(const std::vector<TRowRuleProblem>& problems, TRowRuleField field) {
+    return std::ranges::any_of(problems, [field](const TRowRuleProblem& problem) { return problem.Field == field; });
+}
+
+QString DayLabel(std::size_t day) {
+    const std::string_view label = WeekdayLabel(static_cast<int>(day));
+    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+}
+
+std::string Text(const QLineEdit* field) {
+    return field->text().toStdString();
+}
+
+// A label and its field side by side, as one cell of the group's grid.
+QWidget* Labelled(const QString& label, QWidget* field, QWidget* parent) {
+    auto* cell = new QWidget(parent);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new QLabel(label, cell));
+    layout->addWidget(field);
+    return cell;
+}
+
+} // namespace
+
+TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
+    : QGroupBox(QStringLiteral("Visas"), parent), FModel(model) {
+    setObjectName(QStringLiteral("GrpRowRule"));
+    setToolTip(QStringLiteral("När raden får visas; tomma fält begränsar inget"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
+
+    auto* days = new QHBoxLayout;
+    days->setSpacing(2);
+    for (std::size_t day = 0; day < FDays.size(); ++day) {
+        FDays[day] = Named(new QCheckBox(DayLabel(day), this), DayNames[day],
+                           QStringLiteral("Veckodagar då raden får visas; ingen ikryssad: alla dagar"));
+        days->addWidget(FDays[day]);
+    }
+    days->addStretch();
+    EdFrom = NewField("EdFrom", QStringLiteral("Från klockslaget, som räknas med"), QStringLiteral("TT:MM"),
+                      QStringLiteral("00:000"), this);
+    EdTo = NewField("EdTo",
+                    QStringLiteral("Till klockslaget, som inte räknas med; 24:00 är dygnets slut, en tid före "
+                                   "Från går över midnatt"),
+                    QStringLiteral("TT:MM"), QStringLiteral("00:000"), this);
+    EdFirstDate = NewField("EdFirstDate", QStringLiteral("Första dagen raden får visas"),
+                           QStringLiteral("ÅÅÅÅ-MM-DD"), QStringLiteral("ÅÅÅÅ-MM-DD0"), this);
+    EdLastDate = NewField("EdLastDate", QStringLiteral("Sista dagen raden får visas"),
+                          QStringLiteral("ÅÅÅÅ-MM-DD"), QStringLiteral("ÅÅÅÅ-MM-DD0"), this);
+    EdMaxAge = NewField("EdMaxAge",
+                        QStringLiteral("Raden döljs när ett värde den visar är äldre än så många sekunder"),
+                        QString(), QStringLiteral("0000000"), this);
+    CbFallback = Named(new QCheckBox(QStringLiteral("Reserv"), this), "CbFallback",
+                       QStringLiteral("Visas bara när ingen annan rad får visas"));
+    EdWhen = Named(new QLineEdit(this), "EdWhen",
+                   QStringLiteral("Raden visas medan uttrycket inte är 0, t.ex. [Besokare] > 100"));
+    LblWhenResult = Named(new QLabel(this), "LblWhenResult", QString());
+    LblWhenResult->setMinimumWidth(1);
+
+    days->addWidget(Labelled(QStringLiteral("Från"), EdFrom, this));
+    days->addWidget(Labelled(QStringLiteral("Till"), EdTo, this));
+    grid->addLayout(days, 0, 0, 1, 2);
+    auto* second = new QHBoxLayout;
+    second->addWidget(Labelled(QStringLiteral("Från datum"), EdFirstDate, this));
+    second->addWidget(Labelled(QStringLiteral("Till datum"), EdLastDate, this));
+    second->addWidget(Labelled(QStringLiteral("Max ålder (s)"), EdMaxAge, this));
+    second->addWidget(CbFallback);
+    second->addStretch();
+    grid->addLayout(second, 1, 0, 1, 2);
+    auto* condition = new QHBoxLayout;
+    condition->addWidget(Labelled(QStringLiteral("Villkor"), EdWhen, this), 2);
+    condition->addWidget(LblWhenResult, 1);
+    grid->addLayout(condition, 2, 0, 1, 2);
+
+    for (QLineEdit* field : {EdFrom, EdTo, EdFirstDate, EdLastDate, EdWhen, EdMaxAge}) {
+        connect(field, &QLineEdit::textChanged, this, [this] { FieldChanged(); });
+    }
+    for (QCheckBox* box : FDays) {
+        connect(box, &QCheckBox::toggled, this, [this] { FieldChanged(); });
+    }
+    connect(CbFallback, &QCheckBox::toggled, this, [this] { FieldChanged(); });
+}
+
+void TRowRuleGroup::Show(const TRowRuleFields& fields) {
+    const QSignalBlocker blocked(this);
+    for (std::size_t day = 0; day < FDays.size(); ++day) {
+        const QSignalBlocker quiet(FDays[day]);
+        FDays[day]->setChecked((fields.Days >> day & 1u) != 0);
+    }
+    const std::pair<QLineEdit*, const std::string*> texts[] = {
+        {EdFrom, &fields.From},         {EdTo, &fields.To},     {EdFirstDate, &fields.FirstDate},
+        {EdLastDate, &fields.LastDate}, {EdWhen, &fields.When}, {EdMaxAge, &fields.MaxAge}};
+    for (const auto& [field, text] : texts) {
+        const QSignalBlocker quiet(field);
+        field->setText(QString::fromStdString(*text));
+    }
+    const QSignalBlocker quiet(CbFallback);
+    CbFallback->setChecked(fields.Fallback);
+    Recheck();
+}
+
+TRowRuleFields TRowRuleGroup::Fields() const {
+    TRowRuleFields fields;
+    fields.Days = 0;
+    for (std::size_t day = 0; day < FDays.size(); ++day) {
+        if (FDays[day]->isChecked()) {
+            fields.Days = static_cast<TWeekdays>(fields.Days | 1u << day);
+        }
+    }
+    // No day ticked is every day, which the fields show with every day ticked.
+    fields.Days = fields.Days == 0 ? EveryWeekday : fields.Days;
+    fields.From = Text(EdFrom);
+    fields.To = Text(EdTo);
+    fields.FirstDate = Text(EdFirstDate);
+    fields.LastDate = Text(EdLastDate);
+    fields.When = Text(EdWhen);
+    fields.MaxAge = Text(EdMaxAge);
+    fields.Fallback = CbFallback->isChecked();
+    return fields;
+}
+
+void TRowRuleGroup::ShowRulesNotLoaded(const std::string& reason) {
+    setEnabled(reason.empty());
+    setToolTip(reason.empty() ? QStringLiteral("När raden får visas; tomma fält begränsar inget")
+                              : QStringLiteral("Regelfilen kunde inte läsas in och skrivs inte över; rätta den och "
+                                               "läs in konfigurationen igen. %1")
+                                    .arg(QString::fromStdString(reason)));
+}
+
+void TRowRuleGroup::FieldChanged() {
+    Recheck();
+    if (FChanged) {
+        FChanged();
+    }
+}
+
+void TRowRuleGroup::Recheck() {
+    const std::vector<TRowRuleProblem> problems = RowRuleProblems(Fields());
+    const std::pair<QLineEdit*, TRowRuleField> fields[] = {
+        {EdFrom, TRowRuleField::From},         {EdTo, TRowRuleField::To},     {EdFirstDate, TRowRuleField::FirstDate},
+        {EdLastDate, TRowRuleField::LastDate}, {EdWhen, TRowRuleField::When}, {EdMaxAge, TRowRuleField::MaxAge}};
+    for (const auto& [edit, field] : fields) {
+        edit->setStyleSheet(Holds(problems, field) ? WrongField : QString());
+    }
+    ShowCondition(Holds(problems, TRowRuleField::When));
+}
+
+// The condition's value now, from the sources' values now, as an expression source computes it.
+void TRowRuleGroup::ShowCondition(bool unreadable) {
+    const std::string when = Text(EdWhen);
+    if (when.find_first_not_of(" \t") == std::string::npos) {
+        LblWhenResult->clear();
+        return;
+    }
+    if (unreadable) {
+        ShowResult(LblWhenResult, {.Failed = true, .Text = "inget värde förrän uttrycket är rätt"});
+        return;
+    }
+    TVDataSource record;
+    record.SetDataSourceType(DisplayDataSourceType_Expression);
+    record.SetConfiguration(when);
+    if (const auto result = TSourceTrial(record, FModel).Poll()) {
+        ShowResult(LblWhenResult, *result);
+    }
+}

@@ -1,0 +1,17 @@
+#include "ui/TrialResult.h"
+
+#include "model/OneLineText.h"
+#include "ui/SwedishMessages.h"
+
+#include <QLabel>
+
+void ShowResult(QLabel* label, const TSourceTrial::TResult& result) {
+    const bool failed = result.Failed || result.Text.starts_with("Error while evaluating:");
+    const std::string line = OneLineText(result.Text);
+    const QString text = QString::fromStdString(failed ? SwedishMessage(line) : line);
+    label->setText(failed ? QStringLiteral("Fel: %1").arg(text) : QStringLiteral("Värde: %1").arg(text));
+    label->setToolTip(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, failed ? QColor(176, 0, 32) : QColor(0, 110, 40));
+    label->setPalette(palette);
+}
