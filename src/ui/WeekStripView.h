@@ -30,6 +30,9 @@ public:
     int RowCount(int hour) const;
     int DependingCount(int hour) const;
 
+    // Where the hour is drawn.
+    QRect CellRect(int hour) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -38,7 +41,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QRect CellRect(int hour) const;
     int HourAt(const QPoint& point) const;
     int DayLabelWidth() const;
     int CellHeight() const;
