@@ -4,6 +4,9 @@
 #include "Samples.h"
 
 #include "model/LocalViewModel.h"
+#include "rows/RowRulesFile.h"
+#include "rows/RowRulesJson.h"
+#include "session/DisplaySession.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
@@ -64,6 +67,79 @@ void CollectionPass(benchmark::State& state, int sources, int clients) {
     state.counters["median_ms"] = passes.Median();
     state.counters["p99_ms"] = passes.Percentile(0.99);
 }
+
+constexpr int RowsPerDisplay = 20;
+
+// A rule of every member for each of `rows` rows: half of them may show at the test clock's noon on
+// a Wednesday, every condition reads two sources and every age watches the row's sources.
+TRowRules RulesOnEveryRow(int rows) {
+    TRowRules rules;
+    for (int row = 0; row < rows; ++row) {
+        rules.Rows.push_back(ParseRowRule(
+            R"({"index": )" + std::to_string(row) +
+            R"(, "days": ["mon", "tue", "wed", "thu", "fri"], "from": ")" + (row % 2 == 0 ? "11:00" : "13:00") +
+            R"(", "to": "14:00", "firstDate": "2026-01-01", "lastDate": "2026-12-31", "when": "[S1] + [S2] > 1",)"
+            R"( "maxAge": 600, "fallback": )" +
+            (row == rows - 1 ? "true" : "false") + "}"));
+    }
+    return rules;
+}
+
+// The same pass as a running session makes it, its 10 displays with 20 rows each and a rule of
+// every member on every row, the send cycles running: the pass of the collection tick, and the
+// tick's whole work (the pass and a turn of every send cycle, which checks the rules).
+void CollectionPassWithRules(benchmark::State& state) {
+    TempDir directory;
+    TBenchConfiguration configuration(directory.Path());
+    configuration.AddStaticSources(50);
+    configuration.AddFileSources(30, SourceTimeoutMsec);
+    configuration.AddExpressionSources(20, SourceTimeoutMsec);
+    for (int display = 1; display <= 10; ++display) {
+        configuration.AddDisplay("127.0.0.1:9", RowsPerDisplay, 1000);
+    }
+    configuration.Write();
+    for (int display = 1; display <= 10; ++display) {
+        directory.Write(RowRulesFilePath(directory.Path().string(), TBenchConfiguration::DisplayName(display))
+                            .filename()
+                            .string(),
+                        RowRulesText(RulesOnEveryRow(RowsPerDisplay)));
+    }
+
+    TestClock clock;
+    TDisplaySession session(directory.Path().string(), [](const std::string&, const std::string&) {}, clock);
+    session.Start();
+    session.SetPaused(false);
+    const auto readBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        session.CollectTick();
+        clock.Advance(TickMsec);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (session.Model().GetDatasourceFromCache("F1")->Value.Count() == 0 &&
+             std::chrono::steady_clock::now() < readBy);
+    if (!session.Cycle(TBenchConfiguration::DisplayName(1))->Rows().front()->Rule) {
+        state.SkipWithError("the rules did not load");
+        return;
+    }
+
+    TSamples passes;
+    TSamples ticks;
+    for (auto _ : state) {
+        clock.Advance(TickMsec);
+        const auto start = std::chrono::steady_clock::now();
+        session.CollectTick();
+        const auto collected = std::chrono::steady_clock::now();
+        session.SendTick();
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        passes.AddIteration(state, collected - start);
+        ticks.Add(elapsed);
+    }
+    state.counters["median_ms"] = passes.Median();
+    state.counters["p99_ms"] = passes.Percentile(0.99);
+    state.counters["tick_median_ms"] = ticks.Median();
+    state.counters["tick_p99_ms"] = ticks.Percentile(0.99);
+}
+
+BENCHMARK(CollectionPassWithRules)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(CollectionPass, 100x10, 100, 10)
     ->Iterations(2000)

@@ -114,6 +114,11 @@ void TSummary::AddCollectionPass(std::vector<TRow>& rows) const {
     rows.push_back(
         AtMost("Collection pass, 100 sources × 10 clients, median", small, "ms", 3, PassTargetMsec, "ms"));
     rows.push_back({"Collection pass, 1000 sources × 50 clients, median", Shown(large, "ms"), "", ""});
+    rows.push_back(AtMost("Collection pass, 100 × 10, a rule on each of 20 rows per display, median",
+                          Value("CollectionPassWithRules", "median_ms"), "ms", 3, PassTargetMsec, "ms"));
+    rows.push_back({"The same, 99th percentile", Shown(Value("CollectionPassWithRules", "p99_ms"), "ms"), "", ""});
+    rows.push_back({"The same pass with the send cycles' turn, median",
+                    Shown(Value("CollectionPassWithRules", "tick_median_ms"), "ms"), "", ""});
     std::optional<double> growth;
     if (small && large && *small > 0) {
         growth = *large / *small;

@@ -49,6 +49,7 @@ QWidget* Labelled(const QString& label, QWidget* field, QWidget* parent) {
     layout->setSpacing(4);
     layout->addWidget(new QLabel(label, cell));
     layout->addWidget(field);
+    cell->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return cell;
 }
 
@@ -69,7 +70,6 @@ TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
                            QStringLiteral("Veckodagar då raden får visas; ingen ikryssad: alla dagar"));
         days->addWidget(FDays[day]);
     }
-    days->addStretch();
     EdFrom = NewField("EdFrom", QStringLiteral("Från klockslaget, som räknas med"), QStringLiteral("TT:MM"),
                       QStringLiteral("00:000"), this);
     EdTo = NewField("EdTo",
@@ -92,6 +92,7 @@ TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
 
     days->addWidget(Labelled(QStringLiteral("Från"), EdFrom, this));
     days->addWidget(Labelled(QStringLiteral("Till"), EdTo, this));
+    days->addStretch();
     grid->addLayout(days, 0, 0, 1, 2);
     auto* second = new QHBoxLayout;
     second->addWidget(Labelled(QStringLiteral("Från datum"), EdFirstDate, this));
@@ -101,7 +102,9 @@ TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
     second->addStretch();
     grid->addLayout(second, 1, 0, 1, 2);
     auto* condition = new QHBoxLayout;
-    condition->addWidget(Labelled(QStringLiteral("Villkor"), EdWhen, this), 2);
+    QWidget* whenCell = Labelled(QStringLiteral("Villkor"), EdWhen, this);
+    whenCell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    condition->addWidget(whenCell, 2);
     condition->addWidget(LblWhenResult, 1);
     grid->addLayout(condition, 2, 0, 1, 2);
 

@@ -43,6 +43,10 @@ TWeekStripView::TWeekStripView(THours hours, TRowName rowName, QWidget* parent)
     : QWidget(parent), FHours(std::move(hours)), FRowName(std::move(rowName)) {
     setObjectName(QStringLiteral("WeekStrip"));
     setMouseTracking(true);
+    // A smaller print, so that the week takes little of the page.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    setFont(small);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Refresh();
 }
@@ -76,7 +80,7 @@ int TWeekStripView::DayLabelWidth() const {
 }
 
 int TWeekStripView::CellHeight() const {
-    return std::max(fontMetrics().height() * 2 / 3, 8);
+    return std::max(fontMetrics().height() - 1, 8);
 }
 
 QSize TWeekStripView::sizeHint() const {
