@@ -37,6 +37,11 @@ TRowEditorFields TRowEditorFields::Of(const TConfigurationRow& row) {
     fields.BgColor = PositionOf(row.BackgroundColor(), texts.Colors);
     fields.Scrollspeed = PositionOf(row.Scrollspeed(), texts.ScrollSpeed);
     fields.Timeout = std::to_string(row.Timeout);
+    return fields;
+}
+
+TRowEditorFields TRowEditorFields::WithRuleOf(const TConfigurationRow& row) {
+    TRowEditorFields fields = Of(row);
     fields.Rule = TRowRuleFields::Of(row.Rule);
     return fields;
 }
@@ -53,7 +58,9 @@ void TRowEditorFields::ApplyTo(TConfigurationRow& row) const {
     if (const auto timeout = ParseTimeout(Timeout)) {
         row.Timeout = *timeout;
     }
-    row.Rule = Rule.RuleFrom(row.Rule);
+    if (Rule) {
+        row.Rule = Rule->RuleFrom(row.Rule);
+    }
 }
 
 std::string ExtractSourceName(std::string_view text) {

@@ -15,7 +15,10 @@ class TConfigurationRow;
 struct TRowEditorFields {
     static constexpr int NoSelection = -1;
 
+    // The row's fields without its rule, which saving them then leaves as it is.
     static TRowEditorFields Of(const TConfigurationRow& row);
+    // The row's fields with its rule, as the editor shows them.
+    static TRowEditorFields WithRuleOf(const TConfigurationRow& row);
     void ApplyTo(TConfigurationRow& row) const;
     bool operator==(const TRowEditorFields&) const = default;
 
@@ -29,8 +32,9 @@ struct TRowEditorFields {
     int Scrollspeed = NoSelection;
     // The display time as typed.
     std::string Timeout;
-    // When the row shows: its rule, which "Spara" sets, changes or removes with the row.
-    TRowRuleFields Rule;
+    // When the row shows: its rule, which "Spara" sets, changes or removes with the row. Nothing
+    // leaves the row's rule as it is.
+    std::optional<TRowRuleFields> Rule;
 };
 
 // The source name of a picked entry: the text before the first vertical bar when there is one

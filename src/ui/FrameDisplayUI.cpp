@@ -481,7 +481,7 @@ bool TFrameDisplay::SaveEditedRow() {
 }
 
 bool TFrameDisplay::EditorChanged() const {
-    return FCurrentRow != nullptr && EditorFields() != TRowEditorFields::Of(*FCurrentRow);
+    return FCurrentRow != nullptr && EditorFields() != TRowEditorFields::WithRuleOf(*FCurrentRow);
 }
 
 void TFrameDisplay::CloseEditor() {
@@ -497,7 +497,7 @@ void TFrameDisplay::RefreshCurrentRow() {
         PanEditRow->hide();
         return;
     }
-    const TRowEditorFields fields = TRowEditorFields::Of(*FCurrentRow);
+    const TRowEditorFields fields = TRowEditorFields::WithRuleOf(*FCurrentRow);
     CbUsingParameter->setChecked(fields.UsingParameter);
     CmbText->setCurrentIndex(-1);
     CmbText->setEditText(QString::fromStdString(fields.Text));
@@ -507,7 +507,7 @@ void TFrameDisplay::RefreshCurrentRow() {
     CmbBgColor->setCurrentIndex(fields.BgColor);
     CmbScrollspeed->setCurrentIndex(fields.Scrollspeed);
     TxtTimeout->setText(QString::fromStdString(fields.Timeout));
-    FRuleGroup->Show(fields.Rule);
+    FRuleGroup->Show(fields.Rule.value_or(TRowRuleFields()));
     BtnReset->setEnabled(true);
     RefreshCheck();
     PanEditRow->show();

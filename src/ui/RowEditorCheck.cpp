@@ -22,7 +22,7 @@ TRowEditorCheck TRowEditorCheck::Of(const TRowEditorFields& fields) {
                                .arg(QString::fromStdString(fields.Timeout))
                                .arg(TConfigurationRow::MaxTimeout);
     }
-    for (const TRowRuleProblem& problem : RowRuleProblems(fields.Rule)) {
+    for (const TRowRuleProblem& problem : RowRuleProblems(fields.Rule.value_or(TRowRuleFields()))) {
         check.Problems << QString::fromStdString(problem.Message);
     }
     return check;

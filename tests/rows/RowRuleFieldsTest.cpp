@@ -138,17 +138,23 @@ TEST(RowRuleFieldsTest, SaysWhichFieldIsWrongInSwedish) {
 TEST(RowRuleFieldsTest, SavingTheRowKeepsItsRuleAndSetsTheEditedOne) {
     TConfigurationRow row("Lunch", TCBFontSize_Large, 0, 0, 1, 1000);
     row.Rule = ParseRowRule(R"({"index": 0, "text": "Lunch", "from": "11:00", "to": "14:00", "x": true})");
-    TRowEditorFields fields = TRowEditorFields::Of(row);
+    TRowEditorFields fields = TRowEditorFields::WithRuleOf(row);
     fields.Timeout = "2000";
     fields.ApplyTo(row);
     EXPECT_EQ(row.Timeout, 2000u);
     EXPECT_EQ(Written(row.Rule), R"({"index": 0, "text": "Lunch", "from": "11:00", "to": "14:00", "x": true})");
 
-    fields = TRowEditorFields::Of(row);
-    fields.Rule.When = "[Besokare] > 100";
+    fields = TRowEditorFields::WithRuleOf(row);
+    fields.Rule->When = "[Besokare] > 100";
     fields.ApplyTo(row);
     EXPECT_EQ(Written(row.Rule),
               R"({"index": 0, "text": "Lunch", "from": "11:00", "to": "14:00", "when": "[Besokare] > 100", "x": true})");
+
+    TRowEditorFields withoutRule = TRowEditorFields::Of(row);
+    withoutRule.Text = "Lunchmeny";
+    withoutRule.ApplyTo(row);
+    EXPECT_EQ(row.Text, "Lunchmeny");
+    EXPECT_TRUE(row.Rule) << "fields without the rule leave it alone";
 }
 
 } // namespace
