@@ -151,3 +151,7 @@ std::vector<TRowRuleProblem> RowRuleProblems(const TRowRuleFields& fields) {
     }
     return problems;
 }
+
+bool HasProblem(const std::vector<TRowRuleProblem>& problems, TRowRuleField field) {
+    return std::ranges::any_of(problems, [field](const TRowRuleProblem& problem) { return problem.Field == field; });
+}

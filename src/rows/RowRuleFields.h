@@ -44,3 +44,6 @@ struct TRowRuleProblem {
 
 // What is wrong with the fields, field by field in the order shown; empty when they can be saved.
 std::vector<TRowRuleProblem> RowRuleProblems(const TRowRuleFields& fields);
+
+// Whether one of `problems` is the field's.
+bool HasProblem(const std::vector<TRowRuleProblem>& problems, TRowRuleField field);

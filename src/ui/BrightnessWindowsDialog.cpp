@@ -1,8 +1,8 @@
 #include "ui/BrightnessWindowsDialog.h"
 
-#include "rows/RowRuleTexts.h"
 #include "ui/ErrorBox.h"
 #include "ui/Named.h"
+#include "ui/WeekdayBoxes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,8 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString WrongField = QStringLiteral("QLineEdit { color: rgb(217, 32, 50); }");
 
 QLineEdit* NewTime(const char* name, const QString& tip, QWidget* parent) {
     auto* field = Named(new QLineEdit(parent), name, tip);
@@ -33,13 +31,7 @@ void SetTime(QLineEdit* field, const std::string& text) {
 
 TBrightnessWindowFields TBrightnessWindowsDialog::TLine::Fields() const {
     TBrightnessWindowFields fields;
-    fields.Days = 0;
-    for (std::size_t day = 0; day < Days.size(); ++day) {
-        if (Days[day]->isChecked()) {
-            fields.Days = static_cast<TWeekdays>(fields.Days | 1u << day);
-        }
-    }
-    fields.Days = fields.Days == 0 ? EveryWeekday : fields.Days;
+    fields.Days = TickedWeekdays(Days);
     fields.From = From->text().toStdString();
     fields.To = To->text().toStdString();
     fields.Value = Value->value();
@@ -97,13 +89,11 @@ void TBrightnessWindowsDialog::AddLine(const TBrightnessWindow& window) {
     auto* layout = new QHBoxLayout(line.Widget);
     layout->setContentsMargins(0, 0, 0, 0);
     const TBrightnessWindowFields fields = TBrightnessWindowFields::Of(window);
-    for (std::size_t day = 0; day < line.Days.size(); ++day) {
-        const std::string_view label = WeekdayLabel(static_cast<int>(day));
-        line.Days[day] = new QCheckBox(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())),
-                                       line.Widget);
-        line.Days[day]->setChecked((fields.Days >> day & 1u) != 0);
-        layout->addWidget(line.Days[day]);
-        connect(line.Days[day], &QCheckBox::toggled, this, [this] { Recheck(); });
+    line.Days = AddWeekdayBoxes(layout, line.Widget, {},
+                                QStringLiteral("Veckodagar då ljusstyrkan gäller; ingen ikryssad: alla dagar"));
+    ShowWeekdays(line.Days, fields.Days);
+    for (QCheckBox* box : line.Days) {
+        connect(box, &QCheckBox::toggled, this, [this] { Recheck(); });
     }
     line.From = NewTime("EdWindowFrom", QStringLiteral("Från klockslaget, som räknas med"), line.Widget);
     line.To = NewTime("EdWindowTo", QStringLiteral("Till klockslaget, som inte räknas med; 24:00 är dygnets slut"),
@@ -144,11 +134,8 @@ void TBrightnessWindowsDialog::Recheck() {
     for (std::size_t index = 0; index < FLines.size(); ++index) {
         const TLine& line = FLines[index];
         const std::vector<TRowRuleProblem> found = BrightnessWindowProblems(line.Fields());
-        const auto wrong = [&found](TRowRuleField field) {
-            return std::ranges::any_of(found, [field](const TRowRuleProblem& problem) { return problem.Field == field; });
-        };
-        line.From->setStyleSheet(wrong(TRowRuleField::From) ? WrongField : QString());
-        line.To->setStyleSheet(wrong(TRowRuleField::To) ? WrongField : QString());
+        line.From->setStyleSheet(HasProblem(found, TRowRuleField::From) ? WrongFieldStyle() : QString());
+        line.To->setStyleSheet(HasProblem(found, TRowRuleField::To) ? WrongFieldStyle() : QString());
         for (const TRowRuleProblem& problem : found) {
             problems << QStringLiteral("Rad %1: %2").arg(index + 1).arg(QString::fromStdString(problem.Message));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rows/BrightnessWindowFields.h"
+#include "ui/WeekdayBoxes.h"
 
 #include <QDialog>
 
@@ -32,7 +33,7 @@ private:
     struct TLine {
         TBrightnessWindow Before;
         QWidget* Widget = nullptr;
-        std::array<QCheckBox*, 7> Days{};
+        TWeekdayBoxes Days{};
         QLineEdit* From = nullptr;
         QLineEdit* To = nullptr;
         QSpinBox* Value = nullptr;

@@ -3,9 +3,9 @@
 #include "config/VDataSource.h"
 #include "datasources/DisplayDataSourceType.h"
 #include "model/SourceTrial.h"
-#include "rows/RowRuleTexts.h"
 #include "ui/Named.h"
 #include "ui/TrialResult.h"
+#include "ui/WeekdayBoxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,12 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace {
 
-constexpr const char* DayNames[] = {"CbMon", "CbTue", "CbWed", "CbThu", "CbFri", "CbSat", "CbSun"};
-const QString WrongField = QStringLiteral("QLineEdit { color: rgb(217, 32, 50); }");
+constexpr std::array<const char*, 7> DayNames = {"CbMon", "CbTue", "CbWed", "CbThu", "CbFri", "CbSat", "CbSun"};
 
 QLineEdit* NewField(const char* name, const QString& tip, const QString& placeholder, const QString& widest,
                     QWidget* parent) {
@@ -26,15 +23,6 @@ QLineEdit* NewField(const char* name, const QString& tip, const QString& placeho
     field->setPlaceholderText(placeholder);
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(widest) + 16);
     return field;
-}
-
-bool Holds(const std::vector<TRowRuleProblem>& problems, TRowRuleField field) {
-    return std::ranges::any_of(problems, [field](const TRowRuleProblem& problem) { return problem.Field == field; });
-}
-
-QString DayLabel(std::size_t day) {
-    const std::string_view label = WeekdayLabel(static_cast<int>(day));
-    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
 std::string Text(const QLineEdit* field) {
@@ -65,11 +53,8 @@ TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
 
     auto* days = new QHBoxLayout;
     days->setSpacing(2);
-    for (std::size_t day = 0; day < FDays.size(); ++day) {
-        FDays[day] = Named(new QCheckBox(DayLabel(day), this), DayNames[day],
-                           QStringLiteral("Veckodagar då raden får visas; ingen ikryssad: alla dagar"));
-        days->addWidget(FDays[day]);
-    }
+    FDays = AddWeekdayBoxes(days, this, DayNames,
+                            QStringLiteral("Veckodagar då raden får visas; ingen ikryssad: alla dagar"));
     EdFrom = NewField("EdFrom", QStringLiteral("Från klockslaget, som räknas med"), QStringLiteral("TT:MM"),
                       QStringLiteral("00:000"), this);
     EdTo = NewField("EdTo",
@@ -118,11 +103,7 @@ TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
 }
 
 void TRowRuleGroup::Show(const TRowRuleFields& fields) {
-    const QSignalBlocker blocked(this);
-    for (std::size_t day = 0; day < FDays.size(); ++day) {
-        const QSignalBlocker quiet(FDays[day]);
-        FDays[day]->setChecked((fields.Days >> day & 1u) != 0);
-    }
+    ShowWeekdays(FDays, fields.Days);
     const std::pair<QLineEdit*, const std::string*> texts[] = {
         {EdFrom, &fields.From},         {EdTo, &fields.To},     {EdFirstDate, &fields.FirstDate},
         {EdLastDate, &fields.LastDate}, {EdWhen, &fields.When}, {EdMaxAge, &fields.MaxAge}};
@@ -137,14 +118,7 @@ void TRowRuleGroup::Show(const TRowRuleFields& fields) {
 
 TRowRuleFields TRowRuleGroup::Fields() const {
     TRowRuleFields fields;
-    fields.Days = 0;
-    for (std::size_t day = 0; day < FDays.size(); ++day) {
-        if (FDays[day]->isChecked()) {
-            fields.Days = static_cast<TWeekdays>(fields.Days | 1u << day);
-        }
-    }
-    // No day ticked is every day, which the fields show with every day ticked.
-    fields.Days = fields.Days == 0 ? EveryWeekday : fields.Days;
+    fields.Days = TickedWeekdays(FDays);
     fields.From = Text(EdFrom);
     fields.To = Text(EdTo);
     fields.FirstDate = Text(EdFirstDate);
@@ -176,9 +150,9 @@ void TRowRuleGroup::Recheck() {
         {EdFrom, TRowRuleField::From},         {EdTo, TRowRuleField::To},     {EdFirstDate, TRowRuleField::FirstDate},
         {EdLastDate, TRowRuleField::LastDate}, {EdWhen, TRowRuleField::When}, {EdMaxAge, TRowRuleField::MaxAge}};
     for (const auto& [edit, field] : fields) {
-        edit->setStyleSheet(Holds(problems, field) ? WrongField : QString());
+        edit->setStyleSheet(HasProblem(problems, field) ? WrongFieldStyle() : QString());
     }
-    ShowCondition(Holds(problems, TRowRuleField::When));
+    ShowCondition(HasProblem(problems, TRowRuleField::When));
 }
 
 // The condition's value now, from the sources' values now, as an expression source computes it.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "rows/RowRuleFields.h"
+#include "ui/WeekdayBoxes.h"
 
 #include <QGroupBox>
 
-#include <array>
 #include <functional>
 #include <string>
 
@@ -36,7 +36,7 @@ private:
 
     const TLocalViewModel& FModel;
     std::function<void()> FChanged;
-    std::array<QCheckBox*, 7> FDays{};
+    TWeekdayBoxes FDays{};
     QLineEdit* EdFrom;
     QLineEdit* EdTo;
     QLineEdit* EdFirstDate;
