@@ -100,6 +100,10 @@ std::string RowShowReasonText(const TRowVerdict& verdict, const TRowRule& rule) 
     return "Visas nu";
 }
 
+std::string RulesNotLoadedText(const std::string& reason) {
+    return "Reglerna kunde inte läsas in. Filen skrivs inte över; rätta den och starta om programmet. " + reason;
+}
+
 std::string UnappliedRowRuleMessage(const TRowRule& rule) {
     std::vector<std::string> keys;
     if (rule.Index) {

@@ -23,5 +23,8 @@ std::string ScheduleText(const TRowRule& rule);
 // "Villkoret är falskt", "Värdet är äldre än 600 s", ...); "Visas nu" when it may.
 std::string RowShowReasonText(const TRowVerdict& verdict, const TRowRule& rule);
 
+// Why the window's rule fields cannot be edited while the display's rules file does not load.
+std::string RulesNotLoadedText(const std::string& reason);
+
 // The log's line for a rule of the file that found no row.
 std::string UnappliedRowRuleMessage(const TRowRule& rule);

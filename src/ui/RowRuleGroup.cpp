@@ -3,6 +3,7 @@
 #include "config/VDataSource.h"
 #include "datasources/DisplayDataSourceType.h"
 #include "model/SourceTrial.h"
+#include "rows/RowRuleTexts.h"
 #include "ui/Named.h"
 #include "ui/TrialResult.h"
 #include "ui/WeekdayBoxes.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+const QString GroupTip = QStringLiteral("När raden får visas; tomma fält begränsar inget");
 constexpr std::array<const char*, 7> DayNames = {"CbMon", "CbTue", "CbWed", "CbThu", "CbFri", "CbSat", "CbSun"};
 
 QLineEdit* NewField(const char* name, const QString& tip, const QString& placeholder, const QString& widest,
@@ -46,7 +48,7 @@ QWidget* Labelled(const QString& label, QWidget* field, QWidget* parent) {
 TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
     : QGroupBox(QStringLiteral("Visas"), parent), FModel(model) {
     setObjectName(QStringLiteral("GrpRowRule"));
-    setToolTip(QStringLiteral("När raden får visas; tomma fält begränsar inget"));
+    setToolTip(GroupTip);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(2);
@@ -131,10 +133,7 @@ TRowRuleFields TRowRuleGroup::Fields() const {
 
 void TRowRuleGroup::ShowRulesNotLoaded(const std::string& reason) {
     setEnabled(reason.empty());
-    setToolTip(reason.empty() ? QStringLiteral("När raden får visas; tomma fält begränsar inget")
-                              : QStringLiteral("Regelfilen kunde inte läsas in och skrivs inte över; rätta den och "
-                                               "läs in konfigurationen igen. %1")
-                                    .arg(QString::fromStdString(reason)));
+    setToolTip(reason.empty() ? GroupTip : QString::fromStdString(RulesNotLoadedText(reason)));
 }
 
 void TRowRuleGroup::FieldChanged() {

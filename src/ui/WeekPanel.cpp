@@ -1,5 +1,6 @@
 #include "ui/WeekPanel.h"
 
+#include "rows/RowRuleTexts.h"
 #include "rows/RowSendCycle.h"
 #include "rows/RowViewTexts.h"
 #include "session/BrightnessWindowsEdit.h"
@@ -23,12 +24,9 @@ TWeekPanel::TWeekPanel(TRowSendCycle& cycle, std::function<bool()> save, QWidget
     : QWidget(parent), FCycle(cycle), FSave(std::move(save)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
-    FStrip = Named(new TWeekStripView([this] { return FCycle.ComingWeek(); },
-                                      [this](std::size_t index) {
-                                          return TRowViewTexts::Of(*FCycle.Rows().at(index), {}).Text;
-                                      },
-                                      this),
-                   "WeekStrip", QString());
+    FStrip = new TWeekStripView([this] { return FCycle.ComingWeek(); },
+                                [this](std::size_t index) { return TRowViewTexts::Of(*FCycle.Rows().at(index), {}).Text; },
+                                this);
     BtnBrightness = Named(new QPushButton(QStringLiteral("Ljusstyrka per tid"), this), "BtnBrightnessWindows",
                           BrightnessTip);
     layout->addWidget(FStrip, 1);
@@ -46,10 +44,7 @@ void TWeekPanel::Refresh() {
 
 void TWeekPanel::ShowRulesNotLoaded(const std::string& reason) {
     BtnBrightness->setEnabled(reason.empty());
-    BtnBrightness->setToolTip(reason.empty() ? BrightnessTip
-                                             : QStringLiteral("Regelfilen kunde inte läsas in och skrivs inte över; "
-                                                              "rätta den och läs in konfigurationen igen. %1")
-                                                   .arg(QString::fromStdString(reason)));
+    BtnBrightness->setToolTip(reason.empty() ? BrightnessTip : QString::fromStdString(RulesNotLoadedText(reason)));
 }
 
 void TWeekPanel::EditBrightness() {

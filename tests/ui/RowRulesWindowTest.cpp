@@ -244,6 +244,20 @@ TEST_F(RowRulesWindowTest, TheWeekStripCountsTheRowsOfEveryHourAndListsThemOnHov
     EXPECT_EQ(strip->DependingCount(8), 0);
 }
 
+// Nothing written would reach the file, which no save writes over until it loads.
+TEST_F(RowRulesWindowTest, RulesCannotBeEditedWhileTheRulesFileDoesNotLoad) {
+    Open(R"({"rows": [{"index": 0, "from": "25:00"}]})");
+    RowButton(page, 0, "BtnChange")->click();
+    EXPECT_FALSE(Control("GrpRowRule")->isEnabled());
+    EXPECT_TRUE(Control("GrpRowRule")->toolTip().startsWith(QStringLiteral("Reglerna kunde inte läsas in.")));
+    EXPECT_TRUE(Control("GrpRowRule")->toolTip().contains(QStringLiteral("rows[0].from")));
+    EXPECT_FALSE(Control("BtnBrightnessWindows")->isEnabled());
+    Control<QLineEdit>("TxtTimeout")->setText(QStringLiteral("2500"));
+    Control<QPushButton>("BtnSave")->click();
+    EXPECT_EQ(config.ReadRows("Hall")[0]->Timeout, 2500u) << "the row itself is saved";
+    EXPECT_EQ(config.Dir().Read(RulesFile().filename()), R"({"rows": [{"index": 0, "from": "25:00"}]})");
+}
+
 TEST_F(RowRulesWindowTest, LjusstyrkaPerTidSavesTheWindowsWithTheRules) {
     Open(FourRules);
     Control<QPushButton>("BtnBrightnessWindows")->click();
