@@ -250,9 +250,12 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     const TVDisplay* display = FDisplay();
     const std::string command =
         row.ToVorlixString(display != nullptr ? display->Width() : DefaultWidth, FLastDisplayedAreas);
-    Log(SprintF("(%d)%s", static_cast<long long>(std::max<std::int64_t>(FNextTimeout - now, 0)), command));
+    const std::string line =
+        SprintF("(%d)%s", static_cast<long long>(std::max<std::int64_t>(FNextTimeout - now, 0)), command);
     TDisplayClientBase* client = FClient();
-    if (client == nullptr) {
+    // The log says what went out: a row for a display that is not connected is not offered to it.
+    if (client == nullptr || client->ConnectionStatus().State != TConnectionState::Connected) {
+        Log(line + " (not connected)");
         return;
     }
     // Read before sending: a connection made while we send is restored at the next tick.
@@ -264,10 +267,12 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     }
     FShownCommand = command;
     if (Send(*client, command, &row)) {
+        Log(line);
         ++FRowsSent;
         FLastSent = FClock.Now();
         FOversizedRows.erase(&row);
     } else {
+        Log(line + " (not sent)");
         ++FSendFailures;
         ReportIfOversized(*client, command, row);
     }

@@ -115,7 +115,9 @@ public:
     };
     TState State() const;
 
-    // (source, message): source is the display's name; every sent row is logged.
+    // (source, message): source is the display's name. Every row is logged as it turns: as it
+    // went out, or with " (not connected)" when its display is not connected (it is then not
+    // offered to the client) and " (not sent)" when the connection refused it.
     void SetOnLogMessage(TDLogMessage handler) { FOnLogMessage = std::move(handler); }
     // (configString, row): every configuration string the client took, with its references
     // replaced as they went out; `row` is the row it shows, nullptr for brightness and clearing.

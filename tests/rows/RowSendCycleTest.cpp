@@ -26,7 +26,8 @@ public:
     RecordingClient() : TDisplayClientBase("RecordingClient", DisplayType_Debug, "Hall", false) { Connect(); }
 
     bool SendConfigString(const std::string& configstring) override {
-        if (!Connected) {
+        ++Offered;
+        if (!Connected || Refusing) {
             return false;
         }
         Sent.push_back(configstring);
@@ -41,6 +42,9 @@ public:
     }
 
     bool Connected = false;
+    // Connected, but its connection takes nothing (a full buffer).
+    bool Refusing = false;
+    int Offered = 0;
     std::vector<std::string> Sent;
 };
 
@@ -149,6 +153,43 @@ TEST_F(RowSendCycleTest, ShowsRowsInTurnAndMarksTheOneOnTheDisplay) {
     EXPECT_EQ(client.Sent,
               (std::vector<std::string>{"-i50", Shown("A"), Shown("B"), Shown("C"), Shown("A")}));
     EXPECT_EQ(marks, (std::vector<std::string>{"+A", "-A", "+B", "-B", "+C", "-C", "+A"}));
+}
+
+// The log line of a row says whether it went out; a display that is not connected is not even
+// offered it, while the rotation, and so the mark, goes on.
+TEST_F(RowSendCycleTest, TheLogLineOfARowSaysWhetherItWentOut) {
+    struct TCase {
+        const char* Name;
+        bool HasClient;
+        bool Connected;
+        bool Refusing;
+        std::string Line;
+        int Offered;
+    };
+    const std::vector<TCase> cases = {
+        {"connected", true, true, false, "Hall :(1000)" + Shown("A"), 2},
+        {"connection refuses", true, true, true, "Hall :(1000)" + Shown("A") + " (not sent)", 2},
+        {"not connected", true, false, false, "Hall :(1000)" + Shown("A") + " (not connected)", 0},
+        {"no client", false, false, false, "Hall :(1000)" + Shown("A") + " (not connected)", 0},
+    };
+    for (const TCase& test : cases) {
+        RecordingClient one;
+        one.Connected = test.Connected;
+        one.Refusing = test.Refusing;
+        TLogRecorder lines;
+        TRowSendCycle oneCycle(
+            "Hall", [this] { return &display; },
+            [&] { return test.HasClient ? &one : static_cast<TDisplayClientBase*>(nullptr); }, clock);
+        oneCycle.SetOnLogMessage(lines.Handler());
+        bool marked = false;
+        oneCycle.AddRow(Row("A")).SetOnMarkedChanged([&marked](bool mark) { marked = mark; });
+        oneCycle.SetPause(false);
+        oneCycle.TimSenddataTimer();
+        EXPECT_EQ(lines.Lines(), std::vector<std::string>{test.Line}) << test.Name;
+        EXPECT_EQ(one.Offered, test.Offered) << test.Name << ": the brightness and the row";
+        EXPECT_TRUE(marked) << test.Name;
+        EXPECT_EQ(oneCycle.State().RowsSent, test.Connected && !test.Refusing ? 1u : 0u) << test.Name;
+    }
 }
 
 TEST_F(RowSendCycleTest, PausedCycleSendsNothing) {
