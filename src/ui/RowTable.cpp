@@ -5,13 +5,17 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,13 @@ TRowTable::TRowTable(TRowTableModel& model, QWidget* parent) : QTableView(parent
     setTextElideMode(Qt::ElideRight);
     setShowGrid(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(false);
+    // The selected row stands out only while the table has the keyboard, and then clearly.
+    setStyleSheet(QStringLiteral("QTableView:focus { border: 2px solid palette(highlight); }"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Midlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Text));
+    setPalette(colours);
 
     QHeaderView* header = horizontalHeader();
     header->setHighlightSections(false);
@@ -97,36 +108,103 @@ QWidget* TRowTable::ButtonCell(int row) const {
     return indexWidget(FModel.index(row, TRowTableModel::ButtonsColumn));
 }
 
+void TRowTable::keyPressEvent(QKeyEvent* event) {
+    if (!ActOnKey(*event)) {
+        QTableView::keyPressEvent(event);
+    }
+}
+
+bool TRowTable::ActOnKey(const QKeyEvent& event) {
+    const int row = SelectedRow();
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (row < 0) {
+        return false;
+    }
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier && FChangeRow) {
+            FChangeRow(row);
+            return true;
+        }
+        return false;
+    case Qt::Key_Delete:
+        if (modifiers == Qt::NoModifier && FRemoveRow) {
+            FRemoveRow(row);
+            return true;
+        }
+        return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (modifiers == Qt::ControlModifier && FMoveRow) {
+            FMoveRow(row, event.key() == Qt::Key_Up ? -1 : +1);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Coming in from the keyboard, the arrow keys start from a selected row.
+void TRowTable::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (SelectedRow() < 0 && FModel.rowCount() > 0) {
+        selectRow(0);
+    }
+}
+
+int TRowTable::SelectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
 void TRowTable::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     PlaceAddButton();
 }
 
-void TRowTable::resizeEvent(QResizeEvent* event) {
-    QTableView::resizeEvent(event);
-    FitTextColumn();
-    PlaceAddButton();
+// The viewport narrows also when the vertical scroll bar comes, without the table changing size.
+bool TRowTable::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        FitTextColumn();
+        PlaceAddButton();
+    }
+    return QTableView::viewportEvent(event);
 }
 
-// The text column takes the room the others leave, but never less than its caption needs (a
-// longer text is cut off there and shown whole as tooltip); the font column gives way next, down
-// to its caption: below that the table scrolls sideways, header and rows together.
+// The columns of texts give way first, so that the status, the display time and the buttons
+// always show: while there is room each shows its longest label and the text column takes the
+// rest; with less, the short text columns narrow (in proportion) down to a letter, then the
+// display time down to its values, then the text column down to a letter. A text cut short
+// ends in "…" and shows whole as tooltip. The table is never narrower than all that needs.
 void TRowTable::FitTextColumn() {
     QHeaderView* header = horizontalHeader();
     const int text = TRowTableModel::TextColumn;
-    const int font = TRowTableModel::FontColumn;
-    int others = 0;
-    for (int column = 0; column < TRowTableModel::ColumnCount; ++column) {
-        others += column == text || column == font ? 0 : header->sectionSize(column);
+    const int captionOfText = header->sectionSizeHint(text);
+    const int room = viewport()->width() - header->sectionSize(TRowTableModel::StatusColumn) -
+                     header->sectionSize(TRowTableModel::ButtonsColumn);
+    int full = 0;
+    for (const auto& [column, width] : FShortColumns) {
+        full += width;
     }
-    const int needed = header->sectionSizeHint(text);
-    const int room = viewport()->width() - others;
-    header->resizeSection(font, std::clamp(room - needed, header->sectionSizeHint(font), FFontWidth));
-    if (room - header->sectionSize(font) >= needed) {
+    const int least = static_cast<int>(FShortColumns.size()) * FFewLetters;
+    const int time = std::clamp(room - least - captionOfText, FTimeWidths.first, FTimeWidths.second);
+    header->resizeSection(TRowTableModel::TimeoutColumn, time);
+    const int forShorts = std::max(room - time - captionOfText, least);
+    const double give =
+        std::clamp(static_cast<double>(forShorts - least) / std::max(full - least, 1), 0.0, 1.0);
+    int used = 0;
+    for (const auto& [column, width] : FShortColumns) {
+        header->resizeSection(column, FFewLetters + static_cast<int>((width - FFewLetters) * give));
+        used += header->sectionSize(column);
+    }
+    const int forText = room - time - used;
+    if (give >= 1.0 && forText >= captionOfText) {
         header->setSectionResizeMode(text, QHeaderView::Stretch);
     } else {
         header->setSectionResizeMode(text, QHeaderView::Fixed);
-        header->resizeSection(text, needed);
+        header->resizeSection(text, std::max(forText, FFewLetters));
     }
 }
 
@@ -160,14 +238,23 @@ void TRowTable::FixColumnWidths() {
         header->resizeSection(column, width);
     }
     // A display time is at most 60000 ms; the status shape keeps its delegate's width.
-    header->resizeSection(
-        TRowTableModel::TimeoutColumn,
-        std::max(header->sectionSize(TRowTableModel::TimeoutColumn), CellWidth(QStringLiteral("60000"))));
+    FTimeWidths = {
+        CellWidth(QStringLiteral("60000")),
+        std::max(header->sectionSize(TRowTableModel::TimeoutColumn), CellWidth(QStringLiteral("60000")))};
     header->resizeSection(TRowTableModel::StatusColumn,
                           std::max(header->sectionSize(TRowTableModel::StatusColumn), 40));
-    FFontWidth = header->sectionSize(TRowTableModel::FontColumn);
+    FFewLetters = CellWidth(QStringLiteral("A…"));
+    FShortColumns.clear();
+    for (const auto& [column, setting] : settings) {
+        FShortColumns.emplace_back(column, header->sectionSize(column));
+    }
     const std::unique_ptr<QWidget> buttons(NewButtonCell());
     header->resizeSection(TRowTableModel::ButtonsColumn, buttons->sizeHint().width());
+    header->setTextElideMode(Qt::ElideRight);
+    setMinimumWidth(header->sectionSize(TRowTableModel::StatusColumn) + FTimeWidths.first +
+                    static_cast<int>(FShortColumns.size() + 1) * FFewLetters +
+                    header->sectionSize(TRowTableModel::ButtonsColumn) + 2 * frameWidth() +
+                    verticalScrollBar()->sizeHint().width());
     FitTextColumn();
 }
 
@@ -222,6 +309,8 @@ QPushButton* TRowTable::AddButton(QWidget* cell, const QString& caption, const c
                                   const QString& tip) {
     auto* button = new QPushButton(caption, cell);
     button->setObjectName(QString::fromLatin1(name));
+    // The table's keys do what the buttons do: the row is one Tab stop, not five.
+    button->setFocusPolicy(Qt::NoFocus);
     // As wide as its caption needs, not as wide as the style's default: four fit beside a row.
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(caption) +
                           2 * button->fontMetrics().height());

@@ -3,6 +3,8 @@
 #include <QTableView>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QPushButton;
 class TRowTableModel;
@@ -12,6 +14,10 @@ class TRowTableModel;
 // line up and scroll together at any size. Each row has its buttons "Ändra", "Ta bort", "Upp" and
 // "Ner" in its last cell; "+" sits at the right end of the header. The buttons hand the row's
 // position to the page.
+//
+// From the keyboard the table is one stop of the Tab chain, walked with the arrow keys; the keys
+// act on the selected row as its buttons do: Enter "Ändra", Delete "Ta bort", Ctrl+Up "Upp" and
+// Ctrl+Down "Ner". The buttons themselves take no focus.
 class TRowTable : public QTableView {
 public:
     using TRowAction = std::function<void(int row)>;
@@ -28,14 +34,20 @@ public:
     QWidget* ButtonCell(int row) const;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void AddMissingButtonCells();
     QWidget* NewButtonCell();
     QPushButton* AddButton(QWidget* cell, const QString& caption, const char* name, const QString& tip);
     int RowOf(const QWidget* cell) const;
+    // The selected row; -1 for none.
+    int SelectedRow() const;
+    // Does what a key for the selected row asks; false for any other key.
+    bool ActOnKey(const QKeyEvent& event);
     void PlaceAddButton();
     void FitTextColumn();
     // Every column but the text's as wide as the widest value it can show, so that none shifts
@@ -45,8 +57,12 @@ private:
 
     TRowTableModel& FModel;
     QPushButton* FAddButton;
-    // The width of the font column's longest label; it gives way to the text column when room lacks.
-    int FFontWidth = 0;
+    // The short text columns (font, alignment, colours, scroll) and the width of their longest
+    // labels; the display time's column at its narrowest (its values) and at its caption's width;
+    // how narrow a column of texts may get (a letter and "…").
+    std::vector<std::pair<int, int>> FShortColumns;
+    std::pair<int, int> FTimeWidths;
+    int FFewLetters = 0;
     std::function<void()> FAddRow;
     TRowAction FChangeRow;
     TRowAction FRemoveRow;

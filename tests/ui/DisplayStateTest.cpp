@@ -105,7 +105,8 @@ TEST_F(DisplayStateTest, ADebugDisplayIsConnectedOnlyWhenTheDisplaysAre) {
     const auto rowLines = [&](bool sent) {
         const auto lines = LogLines(window.get());
         return std::ranges::count_if(lines, [&](const std::string& line) {
-            return line.starts_with("Hall :(") && (line.find(" (not connected)") == std::string::npos) == sent;
+            return line.starts_with("Hall :(") &&
+                   (line.find(" (not connected)") == std::string::npos) == sent;
         });
     };
     auto* tick = Find<QTimer>(window.get(), QStringLiteral("TimTick"));
