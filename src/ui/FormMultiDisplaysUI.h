@@ -11,6 +11,7 @@
 class QCheckBox;
 class QHBoxLayout;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class TDisplaySession;
 class TErrorBanner;
@@ -89,6 +90,7 @@ private:
     QCheckBox* CbConnected;
     TErrorBanner* FSaveError;
     QWidget* PanMain;
+    QSplitter* FSplit;
     TLogView* FLog;
     QTimer* TimTick;
 };
