@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -173,39 +174,48 @@ bool TRowTable::viewportEvent(QEvent* event) {
     return QTableView::viewportEvent(event);
 }
 
-// The columns of texts give way first, so that the status, the display time and the buttons
-// always show: while there is room each shows its longest label and the text column takes the
-// rest; with less, the short text columns narrow (in proportion) down to a letter, then the
-// display time down to its values, then the text column down to a letter. A text cut short
-// ends in "…" and shows whole as tooltip. The table is never narrower than all that needs.
+// The columns of texts give way first, so that the status and the buttons always show. With room
+// for all, every column shows its longest label and the text column takes the rest; with less,
+// the columns narrow together (in proportion), first down to their captions, then down to a
+// letter (the display time to its values, the text column to its caption), and at last the text
+// column down to a letter too. A text cut short ends in "…" and shows whole as tooltip. The table
+// is never narrower than all that needs.
 void TRowTable::FitTextColumn() {
     QHeaderView* header = horizontalHeader();
     const int text = TRowTableModel::TextColumn;
-    const int captionOfText = header->sectionSizeHint(text);
     const int room = viewport()->width() - header->sectionSize(TRowTableModel::StatusColumn) -
                      header->sectionSize(TRowTableModel::ButtonsColumn);
-    int full = 0;
-    for (const auto& [column, width] : FShortColumns) {
-        full += width;
-    }
-    const int least = static_cast<int>(FShortColumns.size()) * FFewLetters;
-    const int time = std::clamp(room - least - captionOfText, FTimeWidths.first, FTimeWidths.second);
-    header->resizeSection(TRowTableModel::TimeoutColumn, time);
-    const int forShorts = std::max(room - time - captionOfText, least);
-    const double give =
-        std::clamp(static_cast<double>(forShorts - least) / std::max(full - least, 1), 0.0, 1.0);
-    int used = 0;
-    for (const auto& [column, width] : FShortColumns) {
-        header->resizeSection(column, FFewLetters + static_cast<int>((width - FFewLetters) * give));
-        used += header->sectionSize(column);
-    }
-    const int forText = room - time - used;
-    if (give >= 1.0 && forText >= captionOfText) {
+    header->setSectionResizeMode(text, QHeaderView::Fixed);
+    const int used = room >= Sum(&TGivingColumn::Caption)
+                         ? Spread(room, &TGivingColumn::Caption, &TGivingColumn::Full)
+                         : Spread(room, &TGivingColumn::Least, &TGivingColumn::Caption);
+    if (used < room) {
         header->setSectionResizeMode(text, QHeaderView::Stretch);
-    } else {
-        header->setSectionResizeMode(text, QHeaderView::Fixed);
-        header->resizeSection(text, std::max(forText, FFewLetters));
+    } else if (used > room) {
+        header->resizeSection(text, std::max(header->sectionSize(text) - (used - room), FFewLetters));
     }
+}
+
+int TRowTable::Sum(int TGivingColumn::*width) const {
+    int sum = 0;
+    for (const TGivingColumn& column : FGivingColumns) {
+        sum += column.*width;
+    }
+    return sum;
+}
+
+int TRowTable::Spread(int budget, int TGivingColumn::*lower, int TGivingColumn::*upper) {
+    const int least = Sum(lower);
+    const double share =
+        std::clamp(static_cast<double>(budget - least) / std::max(Sum(upper) - least, 1), 0.0, 1.0);
+    int used = 0;
+    for (const TGivingColumn& column : FGivingColumns) {
+        const int width =
+            column.*lower + static_cast<int>(std::lround((column.*upper - column.*lower) * share));
+        horizontalHeader()->resizeSection(column.Column, width);
+        used += width;
+    }
+    return used;
 }
 
 void TRowTable::AddMissingButtonCells() {
@@ -237,22 +247,30 @@ void TRowTable::FixColumnWidths() {
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         header->resizeSection(column, width);
     }
-    // A display time is at most 60000 ms; the status shape keeps its delegate's width.
-    FTimeWidths = {
-        CellWidth(QStringLiteral("60000")),
-        std::max(header->sectionSize(TRowTableModel::TimeoutColumn), CellWidth(QStringLiteral("60000")))};
+    // The status shape keeps its delegate's width.
     header->resizeSection(TRowTableModel::StatusColumn,
                           std::max(header->sectionSize(TRowTableModel::StatusColumn), 40));
     FFewLetters = CellWidth(QStringLiteral("A…"));
-    FShortColumns.clear();
+    FGivingColumns.clear();
+    // The text column: at its caption while the others narrow, and as wide as a text of a few words
+    // before the others show their longest labels.
+    const int caption = header->sectionSizeHint(TRowTableModel::TextColumn);
+    FGivingColumns.push_back({TRowTableModel::TextColumn, caption, caption,
+                              std::max(caption, CellWidth(QString(24, QLatin1Char('n'))))});
     for (const auto& [column, setting] : settings) {
-        FShortColumns.emplace_back(column, header->sectionSize(column));
+        FGivingColumns.push_back({column, FFewLetters, std::max(header->sectionSizeHint(column), FFewLetters),
+                                  header->sectionSize(column)});
     }
+    // A display time is at most 60000 ms.
+    const int time = TRowTableModel::TimeoutColumn;
+    const int values = CellWidth(QStringLiteral("60000"));
+    FGivingColumns.push_back({time, values, std::max(header->sectionSizeHint(time), values),
+                              std::max(header->sectionSize(time), values)});
     const std::unique_ptr<QWidget> buttons(NewButtonCell());
     header->resizeSection(TRowTableModel::ButtonsColumn, buttons->sizeHint().width());
     header->setTextElideMode(Qt::ElideRight);
-    setMinimumWidth(header->sectionSize(TRowTableModel::StatusColumn) + FTimeWidths.first +
-                    static_cast<int>(FShortColumns.size() + 1) * FFewLetters +
+    setMinimumWidth(Sum(&TGivingColumn::Least) - caption + FFewLetters +
+                    header->sectionSize(TRowTableModel::StatusColumn) +
                     header->sectionSize(TRowTableModel::ButtonsColumn) + 2 * frameWidth() +
                     verticalScrollBar()->sizeHint().width());
     FitTextColumn();

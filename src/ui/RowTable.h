@@ -3,7 +3,6 @@
 #include <QTableView>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 class QPushButton;
@@ -57,11 +56,21 @@ private:
 
     TRowTableModel& FModel;
     QPushButton* FAddButton;
-    // The short text columns (font, alignment, colours, scroll) and the width of their longest
-    // labels; the display time's column at its narrowest (its values) and at its caption's width;
-    // how narrow a column of texts may get (a letter and "…").
-    std::vector<std::pair<int, int>> FShortColumns;
-    std::pair<int, int> FTimeWidths;
+    // A column that gives way when room lacks: how narrow it may get, how wide its caption and
+    // its longest label make it.
+    struct TGivingColumn {
+        int Column;
+        int Least;
+        int Caption;
+        int Full;
+    };
+    int Sum(int TGivingColumn::*width) const;
+    // Gives every such column a width between its `lower` and its `upper` one, all in the same
+    // proportion, so that they take `budget` if they can; answers what they take.
+    int Spread(int budget, int TGivingColumn::*lower, int TGivingColumn::*upper);
+    // Text, font, alignment, colours, scroll and display time.
+    std::vector<TGivingColumn> FGivingColumns;
+    // How narrow a column of texts may get: a letter and "…".
     int FFewLetters = 0;
     std::function<void()> FAddRow;
     TRowAction FChangeRow;
