@@ -241,7 +241,6 @@ void TRowSendCycle::SetRules(std::optional<TRowRules> rules) {
 
 void TRowSendCycle::ShowCurrentRow(std::int64_t now) {
     const TConfigurationRow& row = *FRows[FCurrentRowIndex];
-    row.Mark(true);
     FNextTimeout = now + row.Timeout;
     SendRow(row, now);
 }
@@ -268,6 +267,11 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     FShownCommand = command;
     if (Send(*client, command, &row)) {
         Log(line);
+        // The mark shows the row on the display: one its display did not take is not there.
+        if (FNotifications.empty() && FCurrentRowIndex < FRows.size() &&
+            FRows[FCurrentRowIndex].get() == &row) {
+            row.Mark(true);
+        }
         ++FRowsSent;
         FLastSent = FClock.Now();
         FOversizedRows.erase(&row);

@@ -155,8 +155,8 @@ TEST_F(RowSendCycleTest, ShowsRowsInTurnAndMarksTheOneOnTheDisplay) {
     EXPECT_EQ(marks, (std::vector<std::string>{"+A", "-A", "+B", "-B", "+C", "-C", "+A"}));
 }
 
-// The log line of a row says whether it went out; a display that is not connected is not even
-// offered it, while the rotation, and so the mark, goes on.
+// The log line of a row says whether it went out, and only a row that went out is marked as on the
+// display; a display that is not connected is not even offered it.
 TEST_F(RowSendCycleTest, TheLogLineOfARowSaysWhetherItWentOut) {
     struct TCase {
         const char* Name;
@@ -187,8 +187,9 @@ TEST_F(RowSendCycleTest, TheLogLineOfARowSaysWhetherItWentOut) {
         oneCycle.TimSenddataTimer();
         EXPECT_EQ(lines.Lines(), std::vector<std::string>{test.Line}) << test.Name;
         EXPECT_EQ(one.Offered, test.Offered) << test.Name << ": the brightness and the row";
-        EXPECT_TRUE(marked) << test.Name;
-        EXPECT_EQ(oneCycle.State().RowsSent, test.Connected && !test.Refusing ? 1u : 0u) << test.Name;
+        const bool sent = test.Connected && !test.Refusing;
+        EXPECT_EQ(marked, sent) << test.Name;
+        EXPECT_EQ(oneCycle.State().RowsSent, sent ? 1u : 0u) << test.Name;
     }
 }
 
@@ -246,13 +247,16 @@ TEST_F(RowSendCycleTest, RestoresTheDisplayAfterAReconnection) {
 
 TEST_F(RowSendCycleTest, ARowRefusedBeforeTheFirstConnectionGoesOutWhenItComes) {
     client.Connected = false;
-    cycle.AddRow(Row("A", 60000));
+    bool marked = false;
+    cycle.AddRow(Row("A", 60000)).SetOnMarkedChanged([&marked](bool mark) { marked = mark; });
     cycle.SetPause(false);
     Run(500);
     EXPECT_TRUE(client.Sent.empty());
+    EXPECT_FALSE(marked) << "not on the display";
     client.Connect();
     Run(200);
     EXPECT_EQ(client.Sent, (std::vector<std::string>{"-i50", Shown("A")}));
+    EXPECT_TRUE(marked);
 }
 
 TEST_F(RowSendCycleTest, GaugeCountsDownAndItsScaleFollowsTheLongestRow) {

@@ -8,11 +8,13 @@
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/LedDisplayView.h"
+#include "ui/RowTableModel.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -119,10 +121,17 @@ TEST_F(DisplayStateTest, ADebugDisplayIsConnectedOnlyWhenTheDisplaysAre) {
     EXPECT_EQ(tip(), QStringLiteral("Ej uppkopplad")) << "sending does not connect";
     EXPECT_EQ(rowLines(false), 1);
     EXPECT_EQ(rowLines(true), 0) << "no row is logged as gone out";
+    const QAbstractItemModel* rows =
+        RowTable(Find<QWidget>(window.get(), QStringLiteral("Frame_Hall")))->model();
+    const auto marked = [&] {
+        return rows->index(0, TRowTableModel::StatusColumn).data(TRowTableModel::MarkedRole).toBool();
+    };
+    EXPECT_FALSE(marked()) << "no row is marked as on the display";
 
     Click("CbConnected");
     clock.Advance(1100);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowLines(true) == 1; }, 5000));
+    EXPECT_TRUE(marked());
     EXPECT_EQ(tip(), QStringLiteral("Uppkopplad, skickar rader"));
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("Uppkopplad, skickar rader")))
         << status->text().toStdString();

@@ -113,6 +113,7 @@ TEST_F(RowTableTest, HasTheColumnsOfTheRowListAndMarksTheRowOnTheDisplay) {
     EXPECT_EQ(Marks(), (std::vector<bool>{false, false}));
 
     auto* tickTimer = Find<QTimer>(window.get(), QStringLiteral("TimTick"));
+    Find<QCheckBox>(window.get(), QStringLiteral("CbConnected"))->click();
     Find<QCheckBox>(window.get(), QStringLiteral("cbPause"))->click();
     ASSERT_TRUE(WaitForTicks(tickTimer, 2));
     EXPECT_EQ(Marks(), (std::vector<bool>{true, false}));
