@@ -268,7 +268,6 @@ void TRowTable::FixColumnWidths() {
                               std::max(header->sectionSize(time), values)});
     const std::unique_ptr<QWidget> buttons(NewButtonCell());
     header->resizeSection(TRowTableModel::ButtonsColumn, buttons->sizeHint().width());
-    header->setTextElideMode(Qt::ElideRight);
     setMinimumWidth(Sum(&TGivingColumn::Least) - caption + FFewLetters +
                     header->sectionSize(TRowTableModel::StatusColumn) +
                     header->sectionSize(TRowTableModel::ButtonsColumn) + 2 * frameWidth() +
