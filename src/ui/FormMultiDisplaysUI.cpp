@@ -97,24 +97,24 @@ void TFormMultiDisplays::BuildLayout() {
     layout->addWidget(FSaveError);
 
     // The operator may give the log more or less room than it starts with.
-    auto* split = FSplit = new QSplitter(Qt::Vertical, this);
-    split->setObjectName(QStringLiteral("SplitLog"));
-    split->setChildrenCollapsible(false);
-    PanMain = new QWidget(split);
+    FSplit = new QSplitter(Qt::Vertical, this);
+    FSplit->setObjectName(QStringLiteral("SplitLog"));
+    FSplit->setChildrenCollapsible(false);
+    PanMain = new QWidget(FSplit);
     PanMain->setObjectName(QStringLiteral("PanMain"));
     auto* pages = new QGridLayout(PanMain);
     pages->setContentsMargins(0, 0, 0, 0);
-    FLog = new TLogView(split);
+    FLog = new TLogView(FSplit);
     FLog->setObjectName(QStringLiteral("PanLog"));
     FLog->setMinimumHeight(LogHeight / 2);
-    split->addWidget(PanMain);
-    split->addWidget(FLog);
+    FSplit->addWidget(PanMain);
+    FSplit->addWidget(FLog);
     // The pages and the log keep their proportions as the window grows or shrinks.
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
-    split->setSizes({height() - LogHeight, LogHeight});
-    RestoreSplit(*split);
-    layout->addWidget(split, 1);
+    FSplit->setStretchFactor(0, 1);
+    FSplit->setStretchFactor(1, 1);
+    FSplit->setSizes({height() - LogHeight, LogHeight});
+    RestoreSplit(*FSplit);
+    layout->addWidget(FSplit, 1);
 }
 
 QWidget* TFormMultiDisplays::BuildTopBar() {

@@ -28,7 +28,8 @@ class TSessionDriver;
 // saves only that, when told to; the display clients stop when the window goes. Each display's
 // button carries a mark of its state; a failed save shows a banner that stays until the operator
 // closes it. Sources and displays are edited in dialogs
-// ("Ändra källor", "Skärmar"); what they save runs at once.
+// ("Ändra källor", "Skärmar"); what they save runs at once. The top bar answers Alt and its
+// underlined letters, F1 explains the page shown, and the window opens as it was last closed.
 class TFormMultiDisplays : public QWidget {
 public:
     explicit TFormMultiDisplays(const std::string& directory, QWidget* parent = nullptr);
