@@ -3,6 +3,7 @@
 #include "rows/ConfigurationTexts.h"
 #include "ui/RowTableModel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +23,23 @@ namespace {
 
 const QColor HeaderRed(217, 32, 50);
 const QColor MarkGreen(14, 197, 18);
+// Left and right of a caption, as the caption bar's style sheet says.
+constexpr int CaptionPadding = 6;
+
+// The red caption bar: a caption wider than its column ends in "…"; its tooltip shows it whole.
+class TCaptionBar : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        QFont bold = font();
+        bold.setBold(true);
+        option->text = QFontMetrics(bold).elidedText(option->text, Qt::ElideRight,
+                                                     sectionSize(logicalIndex) - 2 * CaptionPadding);
+    }
+};
 
 // The status shape: a rounded rectangle with a grey outline, green while the row is on the display.
 class TStatusDelegate : public QStyledItemDelegate {
@@ -51,6 +69,7 @@ public:
 } // namespace
 
 TRowTable::TRowTable(TRowTableModel& model, QWidget* parent) : QTableView(parent), FModel(model) {
+    setHorizontalHeader(new TCaptionBar(Qt::Horizontal, this));
     setModel(&FModel);
     setItemDelegateForColumn(TRowTableModel::StatusColumn, new TStatusDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -74,8 +93,9 @@ TRowTable::TRowTable(TRowTableModel& model, QWidget* parent) : QTableView(parent
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; color: rgb(250, 250, 250);"
-                       " font-weight: bold; border: none; padding: 3px 6px; }")
-            .arg(HeaderRed.name()));
+                       " font-weight: bold; border: none; padding: 3px %2px; }")
+            .arg(HeaderRed.name())
+            .arg(CaptionPadding));
     header->setMinimumSectionSize(20);
     verticalHeader()->hide();
 
