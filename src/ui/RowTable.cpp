@@ -185,13 +185,20 @@ void TRowTable::scrollContentsBy(int dx, int dy) {
     PlaceAddButton();
 }
 
+void TRowTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    FitTextColumn();
+    PlaceAddButton();
+}
+
 // The viewport narrows also when the vertical scroll bar comes, without the table changing size.
 bool TRowTable::viewportEvent(QEvent* event) {
+    const bool handled = QTableView::viewportEvent(event);
     if (event->type() == QEvent::Resize) {
         FitTextColumn();
         PlaceAddButton();
     }
-    return QTableView::viewportEvent(event);
+    return handled;
 }
 
 // The columns of texts give way first, so that the status and the buttons always show. With room
@@ -205,13 +212,22 @@ void TRowTable::FitTextColumn() {
     const int text = TRowTableModel::TextColumn;
     const int room = viewport()->width() - header->sectionSize(TRowTableModel::StatusColumn) -
                      header->sectionSize(TRowTableModel::ButtonsColumn);
+    // The text column is left stretched while there is room for all: resizing it back and forth
+    // would move "+" each time.
+    if (room >= Sum(&TGivingColumn::Full)) {
+        for (const TGivingColumn& column : FGivingColumns) {
+            if (column.Column != text) {
+                header->resizeSection(column.Column, column.Full);
+            }
+        }
+        header->setSectionResizeMode(text, QHeaderView::Stretch);
+        return;
+    }
     header->setSectionResizeMode(text, QHeaderView::Fixed);
     const int used = room >= Sum(&TGivingColumn::Caption)
                          ? Spread(room, &TGivingColumn::Caption, &TGivingColumn::Full)
                          : Spread(room, &TGivingColumn::Least, &TGivingColumn::Caption);
-    if (used < room) {
-        header->setSectionResizeMode(text, QHeaderView::Stretch);
-    } else if (used > room) {
+    if (used > room) {
         header->resizeSection(text, std::max(header->sectionSize(text) - (used - room), FFewLetters));
     }
 }

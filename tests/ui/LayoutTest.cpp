@@ -192,7 +192,8 @@ TEST_F(DefaultLayoutTest, TheRowButtonsStayInViewAndTheTextsGiveWay) {
     auto* table =
         static_cast<TRowTable*>(RowTable(Find<QWidget>(window.get(), QStringLiteral("Frame_Hall"))));
     const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
-    for (const QSize size : {smallest, QSize(800, 600) - FrameAllowance(), QSize(1024, 700)}) {
+    for (const QSize size :
+         {QSize(1280, 720), smallest, QSize(800, 600) - FrameAllowance(), QSize(1024, 700)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         window->resize(size);
         QCoreApplication::processEvents();
@@ -205,6 +206,10 @@ TEST_F(DefaultLayoutTest, TheRowButtonsStayInViewAndTheTextsGiveWay) {
             EXPECT_TRUE(view.contains(place)) << name;
         }
         const QWidget* add = Find<QWidget>(table, QStringLiteral("CmdAddRow"));
+        const QHeaderView* header = table->horizontalHeader();
+        const int buttonsEnd = header->sectionViewportPosition(TRowTableModel::ButtonsColumn) +
+                               header->sectionSize(TRowTableModel::ButtonsColumn);
+        EXPECT_NEAR(add->geometry().right(), buttonsEnd, 4) << "+ at the right end of the header";
         EXPECT_LE(add->mapTo(table, QPoint(add->width(), 0)).x(), table->width()) << "+";
     }
     const QModelIndex text = table->model()->index(0, TRowTableModel::TextColumn);
