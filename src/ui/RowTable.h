@@ -10,9 +10,10 @@ class TRowTableModel;
 
 // The row list of a display page: one table whose header is the red caption bar, with the
 // columns sized to their content and the text column taking the rest, so that header and rows
-// line up and scroll together at any size. Each row has its buttons "Ändra", "Ta bort", "Upp" and
-// "Ner" in its last cell; "+" sits at the right end of the header. The buttons hand the row's
-// position to the page.
+// line up at any size; when room lacks the columns of texts give way, so that the buttons never
+// need sideways scrolling. Each row has its buttons "Ändra", "Ta bort", "Upp" and "Ner" in its
+// last cell; "+" sits at the right end of the header. The buttons hand the row's position to the
+// page.
 //
 // From the keyboard the table is one stop of the Tab chain, walked with the arrow keys; the keys
 // act on the selected row as its buttons do: Enter "Ändra", Delete "Ta bort", Ctrl+Up "Upp" and
