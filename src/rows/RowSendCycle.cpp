@@ -245,7 +245,6 @@ void TRowSendCycle::SetRules(std::optional<TRowRules> rules) {
 
 void TRowSendCycle::ShowCurrentRow(std::int64_t now) {
     const TConfigurationRow& row = *FRows[FCurrentRowIndex];
-    row.Mark(true);
     FNextTimeout = now + row.Timeout;
     SendRow(row, now);
 }
@@ -254,9 +253,12 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     const TVDisplay* display = FDisplay();
     const std::string command =
         row.ToVorlixString(display != nullptr ? display->Width() : DefaultWidth, FLastDisplayedAreas);
-    Log(SprintF("(%d)%s", static_cast<long long>(std::max<std::int64_t>(FNextTimeout - now, 0)), command));
+    const std::string line =
+        SprintF("(%d)%s", static_cast<long long>(std::max<std::int64_t>(FNextTimeout - now, 0)), command);
     TDisplayClientBase* client = FClient();
-    if (client == nullptr) {
+    // The log says what went out: a row for a display that is not connected is not offered to it.
+    if (client == nullptr || client->ConnectionStatus().State != TConnectionState::Connected) {
+        Log(line + " (not connected)");
         return;
     }
     // Read before sending: a connection made while we send is restored at the next tick.
@@ -268,10 +270,17 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     }
     FShownCommand = command;
     if (Send(*client, command, &row)) {
+        Log(line);
+        // The mark shows the row on the display: one its display did not take is not there.
+        if (FNotifications.empty() && FCurrentRowIndex < FRows.size() &&
+            FRows[FCurrentRowIndex].get() == &row) {
+            row.Mark(true);
+        }
         ++FRowsSent;
         FLastSent = FClock.Now();
         FOversizedRows.erase(&row);
     } else {
+        Log(line + " (not sent)");
         ++FSendFailures;
         ReportIfOversized(*client, command, row);
     }

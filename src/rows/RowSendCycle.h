@@ -27,7 +27,8 @@ class TVDisplay;
 // time: every tick (100 ms, driven by the owner) advances to the next row when the current one's
 // time has run out, and hands the row's command string to the display's client. It also sends the
 // display's brightness when it changes, clears the display once when its last row is gone, marks
-// the row on the display, and keeps a gauge of the display time left. Starts paused.
+// the row on the display (once its display took it), and keeps a gauge of the display time left.
+// Starts paused.
 //
 // When the client has connected anew since the cycle last sent (the display was cleared by its
 // greeting), the next tick sends the brightness and the current row again.
@@ -118,7 +119,9 @@ public:
     };
     TState State() const;
 
-    // (source, message): source is the display's name; every sent row is logged.
+    // (source, message): source is the display's name. Every row is logged as it turns: as it
+    // went out, or with " (not connected)" when its display is not connected (it is then not
+    // offered to the client) and " (not sent)" when the connection refused it.
     void SetOnLogMessage(TDLogMessage handler) { FOnLogMessage = std::move(handler); }
     // (configString, row): every configuration string the client took, with its references
     // replaced as they went out; `row` is the row it shows, nullptr for brightness and clearing.

@@ -74,9 +74,7 @@ void TDisplaySession::Start() {
     // rest loads.
     for (TDisplayClientBase* client : FModel.GetDisplays()) {
         PrepareClient(*client);
-        if (FConnected) {
-            client->ThreadStart();
-        }
+        FollowConnected(*client);
     }
     try {
         FModel.CollectData();
@@ -228,9 +226,7 @@ void TDisplaySession::FollowClients(const std::vector<TDisplayClientBase*>& crea
         if (isNew) {
             PrepareClient(*client);
             FModel.PublishValuesTo(*client);
-            if (FConnected) {
-                client->ThreadStart();
-            }
+            FollowConnected(*client);
         }
         const auto kept = std::ranges::find_if(
             FCycles, [&](const auto& cycle) { return cycle && cycle->Name() == client->Name(); });
@@ -367,11 +363,17 @@ void TDisplaySession::SendTick() {
 void TDisplaySession::SetConnected(bool connected) {
     FConnected = connected;
     for (TDisplayClientBase* client : FModel.GetDisplays()) {
-        if (connected) {
-            client->ThreadStart();
-        } else {
-            client->ThreadSuspend();
-        }
+        FollowConnected(*client);
+    }
+}
+
+// A debug client starts running by itself; like every other it runs only while the displays are
+// to be connected, so that what its page shows and what the log says agree with the choice.
+void TDisplaySession::FollowConnected(TDisplayClientBase& client) const {
+    if (FConnected) {
+        client.ThreadStart();
+    } else {
+        client.ThreadSuspend();
     }
 }
 

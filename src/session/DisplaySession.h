@@ -121,6 +121,8 @@ private:
     void RetireRowsFiles(const TConfigurationDraft& draft);
     void RetireFile(const std::filesystem::path& file, bool written);
     void PrepareClient(TDisplayClientBase& client);
+    // Runs or suspends the client as SetConnected last asked.
+    void FollowConnected(TDisplayClientBase& client) const;
     std::unique_ptr<TRowSendCycle> MakeCycle(const std::string& displayName);
     // One cycle per client of the model after a reload, with the rows read for it; the cycles of
     // the clients kept go on, the new clients are set up as at start.

@@ -37,7 +37,8 @@ TDisplaysDialog::TDisplaysDialog(TDraftSource draftSource, TApply apply, QWidget
     : TRecordsDialog(QStringLiteral("Skärmar"), QStringLiteral("Skärmarna; välj en för att ändra den"),
                      std::move(draftSource), std::move(apply), parent) {
     setObjectName(QStringLiteral("DisplaysDialog"));
-    Finish(BuildForm());
+    QWidget* form = BuildForm();
+    Finish(form, EdDisplayName);
     FitInto(*this, QSize(700, 360));
 }
 
@@ -64,16 +65,12 @@ QWidget* TDisplaysDialog::BuildForm() {
     SpBrightness =
         Named(new QSpinBox(form), "SpBrightness", QStringLiteral("Skärmens ljusstyrka, 0 till 100"));
     SpBrightness->setRange(0, 100);
-    layout->addRow(QStringLiteral("Namn"), EdDisplayName);
-    layout->addRow(QString(), LblNameProblem);
-    layout->addRow(QStringLiteral("Typ"), CbDisplayKind);
-    layout->addRow(QString(), LblKindProblem);
-    layout->addRow(QStringLiteral("Bredd"), CbWidth);
-    layout->addRow(QString(), LblWidthProblem);
-    layout->addRow(QStringLiteral("Ljusstyrka"), SpBrightness);
-    layout->addRow(BuildSettingsPages());
     LblSettingsProblem = NewProblemLabel("LblSettingsProblem", form);
-    layout->addRow(QString(), LblSettingsProblem);
+    layout->addRow(QStringLiteral("Namn"), BesideField(EdDisplayName, LblNameProblem));
+    layout->addRow(QStringLiteral("Typ"), BesideField(CbDisplayKind, LblKindProblem));
+    layout->addRow(QStringLiteral("Bredd"), BesideField(CbWidth, LblWidthProblem));
+    layout->addRow(QStringLiteral("Ljusstyrka"), SpBrightness);
+    layout->addRow(BesideField(BuildSettingsPages(), LblSettingsProblem));
 
     connect(EdDisplayName, &QLineEdit::textChanged, this, [this] { Recheck(); });
     connect(CbDisplayKind, &QComboBox::currentIndexChanged, this, [this] {

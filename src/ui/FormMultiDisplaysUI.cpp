@@ -10,16 +10,18 @@
 #include "ui/FrameDatasourceUI.h"
 #include "ui/FrameDisplayUI.h"
 #include "ui/LogView.h"
+#include "ui/PageHelp.h"
 #include "ui/SourcesDialogUI.h"
 #include "ui/StatusMark.h"
 #include "ui/SwedishMessages.h"
 #include "ui/UnsavedQuestion.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,6 +66,10 @@ TFormMultiDisplays::TFormMultiDisplays(const std::string& directory, QWidget* pa
     connect(TimTick, &QTimer::timeout, this, [this] { Drive(); });
     BuildLayout();
     FormCreate();
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] {
+        ShowPageHelp(this, FDatasourceFrame->isVisible() ? THelpTopic::SourcesPage : THelpTopic::DisplayPage);
+    });
 }
 
 // The pages use the session's rows and cycles: they go first. The session then stops every client.
@@ -80,9 +86,8 @@ void TFormMultiDisplays::BuildLayout() {
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
     setAutoFillBackground(true);
-    // As designed, or smaller on a screen that has less room (a high scale factor leaves fewer
-    // device-independent pixels).
-    resize(DesignedSize.boundedTo(screen()->availableGeometry().size()));
+    // A high scale factor leaves fewer device-independent pixels: the window opens smaller then.
+    PlaceWindow(*this, DesignedSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,23 +97,24 @@ void TFormMultiDisplays::BuildLayout() {
     layout->addWidget(FSaveError);
 
     // The operator may give the log more or less room than it starts with.
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setObjectName(QStringLiteral("SplitLog"));
-    split->setChildrenCollapsible(false);
-    PanMain = new QWidget(split);
+    FSplit = new QSplitter(Qt::Vertical, this);
+    FSplit->setObjectName(QStringLiteral("SplitLog"));
+    FSplit->setChildrenCollapsible(false);
+    PanMain = new QWidget(FSplit);
     PanMain->setObjectName(QStringLiteral("PanMain"));
     auto* pages = new QGridLayout(PanMain);
     pages->setContentsMargins(0, 0, 0, 0);
-    FLog = new TLogView(split);
+    FLog = new TLogView(FSplit);
     FLog->setObjectName(QStringLiteral("PanLog"));
     FLog->setMinimumHeight(LogHeight / 2);
-    split->addWidget(PanMain);
-    split->addWidget(FLog);
+    FSplit->addWidget(PanMain);
+    FSplit->addWidget(FLog);
     // The pages and the log keep their proportions as the window grows or shrinks.
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
-    split->setSizes({height() - LogHeight, LogHeight});
-    layout->addWidget(split, 1);
+    FSplit->setStretchFactor(0, 1);
+    FSplit->setStretchFactor(1, 1);
+    FSplit->setSizes({height() - LogHeight, LogHeight});
+    RestoreSplit(*FSplit);
+    layout->addWidget(FSplit, 1);
 }
 
 QWidget* TFormMultiDisplays::BuildTopBar() {
@@ -123,7 +129,7 @@ QWidget* TFormMultiDisplays::BuildTopBar() {
     layout->addLayout(FDisplayButtons);
     layout->addStretch();
 
-    BtnDatasources = new QPushButton(QStringLiteral("Datakällor"), PanDisplayButtons);
+    BtnDatasources = new QPushButton(QStringLiteral("&Datakällor"), PanDisplayButtons);
     BtnDatasources->setObjectName(QStringLiteral("BtnDatasources"));
     BtnDatasources->setToolTip(QStringLiteral("Visa de datakällor som kan ändras"));
     BtnDatasources->setMinimumSize(80, 41);
@@ -131,7 +137,7 @@ QWidget* TFormMultiDisplays::BuildTopBar() {
             [this] { ShowPage(FDatasourceFrame, BtnDatasources); });
     layout->addWidget(BtnDatasources);
 
-    BtnDisplaysEdit = new QPushButton(QStringLiteral("Skärmar"), PanDisplayButtons);
+    BtnDisplaysEdit = new QPushButton(QStringLiteral("&Skärmar"), PanDisplayButtons);
     BtnDisplaysEdit->setObjectName(QStringLiteral("BtnDisplaysEdit"));
     BtnDisplaysEdit->setToolTip(QStringLiteral("Lägg till, ändra och ta bort skärmar"));
     BtnDisplaysEdit->setMinimumSize(80, 41);
@@ -146,8 +152,8 @@ QWidget* TFormMultiDisplays::BuildTopBar() {
     boxes->setContentsMargins(5, 0, 5, 2);
     boxes->setSpacing(0);
     boxes->addStretch();
-    cbPause = new QCheckBox(QStringLiteral("Pausa Utskick"), connected);
-    CbConnected = new QCheckBox(QStringLiteral("Uppkopplad"), connected);
+    cbPause = new QCheckBox(QStringLiteral("&Pausa Utskick"), connected);
+    CbConnected = new QCheckBox(QStringLiteral("&Uppkopplad"), connected);
     cbPause->setObjectName(QStringLiteral("cbPause"));
     CbConnected->setObjectName(QStringLiteral("CbConnected"));
     cbPause->setToolTip(QStringLiteral("Ikryssad skickas inga rader och skärmarna behåller det de visar"));
@@ -327,6 +333,7 @@ void TFormMultiDisplays::closeEvent(QCloseEvent* event) {
                    });
         return;
     }
+    RememberPlacement(*this, *FSplit);
     QWidget::closeEvent(event);
 }
 

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QHBoxLayout;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class TDisplaySession;
 class TErrorBanner;
@@ -27,7 +28,8 @@ class TSessionDriver;
 // saves only that, when told to; the display clients stop when the window goes. Each display's
 // button carries a mark of its state; a failed save shows a banner that stays until the operator
 // closes it. Sources and displays are edited in dialogs
-// ("Ändra källor", "Skärmar"); what they save runs at once.
+// ("Ändra källor", "Skärmar"); what they save runs at once. The top bar answers Alt and its
+// underlined letters, F1 explains the page shown, and the window opens as it was last closed.
 class TFormMultiDisplays : public QWidget {
 public:
     explicit TFormMultiDisplays(const std::string& directory, QWidget* parent = nullptr);
@@ -89,6 +91,7 @@ private:
     QCheckBox* CbConnected;
     TErrorBanner* FSaveError;
     QWidget* PanMain;
+    QSplitter* FSplit;
     TLogView* FLog;
     QTimer* TimTick;
 };

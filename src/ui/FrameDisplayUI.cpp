@@ -23,6 +23,7 @@
 #include "ui/WeekPanel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,6 +55,13 @@ QComboBox* NewChoice(const char* name, const QString& tip, QWidget* parent) {
     choice->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return choice;
+}
+
+// The caption of the row table's `column` over the editor's field for it.
+QLabel* FieldLabel(TRowTableModel::TColumn column, QWidget* field, QWidget* parent) {
+    auto* label = new QLabel(TRowTableModel::Caption(column), parent);
+    label->setBuddy(field);
+    return label;
 }
 
 void FillFromTable(QComboBox* choice, const TConfigurationTexts::TSettingList& table) {
@@ -189,9 +197,11 @@ QWidget* TFrameDisplay::BuildEditor() {
     auto* outer = new QVBoxLayout(PanEditRow);
     outer->setContentsMargins(4, 2, 4, 2);
     outer->setSpacing(2);
-    auto* layout = new QHBoxLayout;
-    layout->setSpacing(2);
-    outer->addLayout(layout);
+    // A form: each field under the caption of its column in the row table.
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(4);
+    form->setVerticalSpacing(0);
+    outer->addLayout(form);
 
     CbUsingParameter =
         Named(new QCheckBox(QStringLiteral("Datakälla"), PanEditRow), "CbUsingParameter",
@@ -221,12 +231,24 @@ QWidget* TFrameDisplay::BuildEditor() {
                     QStringLiteral("Spara raden och alla filer (Enter)"));
     BtnReset = Named(new QPushButton(QStringLiteral("Återställ"), PanEditRow), "BtnReset",
                      QStringLiteral("Stäng redigeraren utan att spara (Esc)"));
-    layout->addWidget(CbUsingParameter);
-    layout->addWidget(CmbText, 1);
-    for (QWidget* widget : std::initializer_list<QWidget*>{CmbFont, CmbAlign, CmbFgColor, CmbBgColor,
-                                                           CmbScrollspeed, TxtTimeout, BtnSave, BtnReset}) {
-        layout->addWidget(widget);
+    auto* textCaption = new QHBoxLayout;
+    textCaption->addWidget(FieldLabel(TRowTableModel::TextColumn, CmbText, PanEditRow));
+    textCaption->addStretch();
+    textCaption->addWidget(CbUsingParameter);
+    form->addLayout(textCaption, 0, 0);
+    form->addWidget(CmbText, 1, 0);
+    form->setColumnStretch(0, 1);
+    const std::pair<TRowTableModel::TColumn, QWidget*> fields[] = {
+        {TRowTableModel::FontColumn, CmbFont},          {TRowTableModel::AlignColumn, CmbAlign},
+        {TRowTableModel::FgColorColumn, CmbFgColor},    {TRowTableModel::BgColorColumn, CmbBgColor},
+        {TRowTableModel::ScrollColumn, CmbScrollspeed}, {TRowTableModel::TimeoutColumn, TxtTimeout}};
+    int place = 1;
+    for (const auto& [column, field] : fields) {
+        form->addWidget(FieldLabel(column, field, PanEditRow), 0, place);
+        form->addWidget(field, 1, place++);
     }
+    form->addWidget(BtnSave, 1, place++);
+    form->addWidget(BtnReset, 1, place);
 
     FRuleGroup = new TRowRuleGroup(FModel, PanEditRow);
     FRuleGroup->SetOnChanged([this] { RefreshCheck(); });
@@ -484,13 +506,19 @@ bool TFrameDisplay::EditorChanged() const {
     return FCurrentRow != nullptr && EditorFields() != TRowEditorFields::WithRuleOf(*FCurrentRow);
 }
 
+// The keyboard goes back to the table it came from.
 void TFrameDisplay::CloseEditor() {
+    const bool hadFocus = PanEditRow->isAncestorOf(QApplication::focusWidget());
     FNewRow.reset();
     FCurrentRow = nullptr;
     RefreshCurrentRow();
+    if (hadFocus) {
+        FTable->setFocus();
+    }
 }
 
 void TFrameDisplay::RefreshCurrentRow() {
+    FTableModel->SetEditedRow(FNewRow ? nullptr : FCurrentRow);
     if (FCurrentRow == nullptr) {
         CmbText->setCurrentIndex(-1);
         CmbText->clearEditText();

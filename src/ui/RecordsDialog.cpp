@@ -20,6 +20,16 @@ namespace {
 
 const QColor BlockingColor(176, 0, 32);
 const QColor DoubtColor(150, 90, 0);
+// A problem label's message, and whether it shows it yet.
+const char* const MessageProperty = "message";
+const char* const ShownProperty = "shown";
+
+void ShowMessage(QLabel* label, bool shown) {
+    label->setProperty(ShownProperty, shown);
+    const QString message = shown ? label->property(MessageProperty).toString() : QString();
+    label->setText(message);
+    label->setToolTip(message);
+}
 
 // What the form's fields hold, to tell whether the operator changed any.
 QStringList FieldValues(const QWidget& form) {
@@ -60,10 +70,11 @@ TRecordsDialog::TRecordsDialog(const QString& title, const QString& recordTip, T
             RemoveRecord(*FEditedName);
         }
     });
-    connect(FSave, &QPushButton::clicked, this, [this] { SaveRecord(); });
+    connect(FSave, &QPushButton::clicked, this, [this] { SaveForm(); });
 }
 
-void TRecordsDialog::Finish(QWidget* form) {
+void TRecordsDialog::Finish(QWidget* form, QWidget* nameField) {
+    FNameField = nameField;
     auto* add = Named(new QPushButton(QStringLiteral("Lägg till"), this), "BtnAdd",
                       QStringLiteral("Fyll i en ny och spara den"));
     auto* revert = Named(new QPushButton(QStringLiteral("Ångra ändringar"), this), "BtnRevert",
@@ -75,6 +86,7 @@ void TRecordsDialog::Finish(QWidget* form) {
             FList->clearSelection();
             FList->setCurrentRow(-1);
             Select(std::nullopt);
+            FNameField->setFocus();
         });
     });
     connect(revert, &QPushButton::clicked, this, [this] { Select(FEditedName); });
@@ -144,6 +156,7 @@ void TRecordsDialog::Select(const std::optional<std::string>& name) {
         MarkInList(name);
     }
     FRemove->setEnabled(name.has_value());
+    RevealProblems(name.has_value());
     ShowRecord(name);
     FShownValues = FieldValues(*FForm);
 }
@@ -170,7 +183,7 @@ void TRecordsDialog::Leave(const std::function<void()>& go) {
     MarkInList(FEditedName);
     AskUnsaved(this, QStringLiteral("Spara ändringarna?"), true, [this, go](TUnsavedAnswer answer) {
         if (answer == TUnsavedAnswer::Save) {
-            SaveRecord();
+            SaveForm();
         }
         if (answer == TUnsavedAnswer::Discard || (answer == TUnsavedAnswer::Save && !FormChanged())) {
             go();
@@ -190,11 +203,49 @@ void TRecordsDialog::reject() {
     });
 }
 
+void TRecordsDialog::SaveForm() {
+    RevealProblems(true);
+    SaveRecord();
+}
+
+QWidget* TRecordsDialog::BesideField(QWidget* field, QLabel* problem) {
+    auto* row = new QWidget(field->parentWidget());
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field, 3);
+    layout->addWidget(problem, 2);
+    FProblemLabels.push_back(problem);
+    FProblemOf[field] = problem;
+    field->installEventFilter(this);
+    for (QWidget* part : field->findChildren<QWidget*>()) {
+        FProblemOf[part] = problem;
+        part->installEventFilter(this);
+    }
+    return row;
+}
+
+bool TRecordsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (const auto problem = FProblemOf.find(watched); problem != FProblemOf.end()) {
+            ShowMessage(problem->second, true);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRecordsDialog::RevealProblems(bool reveal) {
+    for (QLabel* label : FProblemLabels) {
+        ShowMessage(label, reveal);
+    }
+}
+
 QLabel* NewProblemLabel(const char* name, QWidget* parent) {
-    auto* label =
-        Named(new QLabel(parent), name, QStringLiteral("Vad som är fel eller tveksamt i fältet ovanför"));
+    auto* label = Named(new QLabel(parent), name, QString());
     label->setWordWrap(true);
-    label->hide();
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Its room stays the same whatever it says: two lines, the rest in its tooltip.
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     return label;
 }
 
@@ -210,8 +261,8 @@ void ShowProblems(QLabel* label, const TEditProblems& problems, TEditField field
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, blocking ? BlockingColor : DoubtColor);
     label->setPalette(palette);
-    label->setText(lines.join(QLatin1Char('\n')));
-    label->setVisible(!lines.isEmpty());
+    label->setProperty(MessageProperty, lines.join(QLatin1Char('\n')));
+    ShowMessage(label, label->property(ShownProperty).toBool());
 }
 
 void FitInto(QWidget& dialog, QSize designed) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ class QPushButton;
 // and "Stäng". Each change saved is applied at once, as a whole draft of the configuration. Before
 // a changed form is left (another record, "Lägg till", closing) the operator is asked whether to
 // save it, throw it away or stay.
+//
+// What is wrong with a field shows beside it, in a place of its own that it keeps whether it says
+// anything or not, so that no field moves. On a new record it shows once the operator has left the
+// field or pressed "Spara", not while he is still typing its first letters; on a saved record at
+// once.
 class TRecordsDialog : public QDialog {
 public:
     // A fresh copy of the running configuration; applying a draft answers whether it was saved.
@@ -29,7 +35,10 @@ protected:
     TRecordsDialog(const QString& title, const QString& recordTip, TDraftSource draftSource, TApply apply,
                    QWidget* parent);
     // Puts `form` at the right and shows the first record; the subclass's constructor calls it last.
-    void Finish(QWidget* form);
+    // "Lägg till" puts the cursor in `nameField`.
+    void Finish(QWidget* form, QWidget* nameField);
+    // `field` with its problem label beside it; leaving any part of the field shows the label's message.
+    QWidget* BesideField(QWidget* field, QLabel* problem);
 
     // The names of the records edited, in order.
     virtual std::vector<std::string> Names(const TConfigurationDraft& draft) const = 0;
@@ -51,6 +60,7 @@ protected:
     void SetSaveEnabled(bool enabled);
 
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillList(const std::optional<std::string>& select);
@@ -58,6 +68,10 @@ private:
     // Makes `name` the current entry of the list, without showing it anew.
     void MarkInList(const std::optional<std::string>& name);
     bool FormChanged() const;
+    // "Spara", by the button or by the answer to the question before leaving.
+    void SaveForm();
+    // Whether every problem label says what it knows, or waits until its field is left.
+    void RevealProblems(bool reveal);
     // Runs `go` at once when the form is unchanged; otherwise after asking, unless the operator
     // stays or the save fails.
     void Leave(const std::function<void()>& go);
@@ -70,13 +84,17 @@ private:
     QPushButton* FRemove;
     QPushButton* FSave;
     QWidget* FForm = nullptr;
+    QWidget* FNameField = nullptr;
+    // Each part of a field and the label that speaks of it.
+    std::map<const QObject*, QLabel*> FProblemOf;
+    std::vector<QLabel*> FProblemLabels;
     // The form's field values as last shown.
     QStringList FShownValues;
     // Leaving was agreed to: the dialog closes without asking again.
     bool FClosing = false;
 };
 
-// Shows below a field what is wrong with it (red) or doubtful (amber); hidden when nothing is.
+// Says beside a field what is wrong with it (red) or doubtful (amber); empty when nothing is.
 QLabel* NewProblemLabel(const char* name, QWidget* parent);
 void ShowProblems(QLabel* label, const TEditProblems& problems, TEditField field);
 

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,12 @@ const std::array<QString, TRowTableModel::ColumnCount> Captions = {
 const QString CutOffTip = QStringLiteral(
     "Texten får inte plats i sitt fält på skärmen och rullar inte: välj ett större fält, en mindre "
     "font eller en scrollhastighet.");
+
+QFont EditedFont() {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return font;
+}
 
 std::string ColumnText(const TRowViewTexts& texts, int column) {
     switch (column) {
@@ -81,6 +88,9 @@ QVariant TRowTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ForegroundRole) {
         return Verdict(index.row()).Shows() ? QVariant() : QVariant(QColor(Qt::gray));
     }
+    if (role == Qt::FontRole) {
+        return &row == FEdited ? EditedFont() : QVariant();
+    }
     if (column == StatusColumn) {
         switch (role) {
         case MarkedRole:
@@ -117,10 +127,16 @@ QVariant TRowTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TRowTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount || role != Qt::DisplayRole) {
+    // A caption cut short shows whole as tooltip.
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    return Captions[static_cast<std::size_t>(section)];
+    return Caption(section);
+}
+
+QString TRowTableModel::Caption(int column) {
+    return Captions.at(static_cast<std::size_t>(column));
 }
 
 TConfigurationRow& TRowTableModel::Row(int index) const {
@@ -158,6 +174,9 @@ std::unique_ptr<TConfigurationRow> TRowTableModel::Remove(int index) {
     if (FMarked == row.get()) {
         FMarked = nullptr;
     }
+    if (FEdited == row.get()) {
+        FEdited = nullptr;
+    }
     endRemoveRows();
     return row;
 }
@@ -173,6 +192,15 @@ bool TRowTableModel::Move(int index, int direction) {
     FCycle.MoveRow(static_cast<std::size_t>(index), direction);
     endMoveRows();
     return true;
+}
+
+void TRowTableModel::SetEditedRow(const TConfigurationRow* row) {
+    const TConfigurationRow* before = std::exchange(FEdited, row);
+    for (const TConfigurationRow* changed : {before, row}) {
+        if (changed != nullptr) {
+            RefreshRow(*changed, StatusColumn, ColumnCount - 1);
+        }
+    }
 }
 
 void TRowTableModel::RefreshAll() {

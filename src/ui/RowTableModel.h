@@ -43,6 +43,9 @@ public:
     // Whether a row's text is cut off at its area's edge on the display.
     using TCutOffCheck = std::function<bool(const TConfigurationRow& row)>;
 
+    // The caption of a column, as its header shows it.
+    static QString Caption(int column);
+
     TRowTableModel(TRowSendCycle& cycle, QObject* parent);
     ~TRowTableModel() override;
     TRowTableModel(const TRowTableModel&) = delete;
@@ -64,6 +67,8 @@ public:
     bool Move(int index, int direction) override;
     // Shows every row anew: values of sources and cut-off marks change without the rows.
     void RefreshAll();
+    // The row open in the row editor, shown in bold; nullptr for none.
+    void SetEditedRow(const TConfigurationRow* row);
 
 private:
     void Follow(TConfigurationRow& row);
@@ -76,6 +81,7 @@ private:
 
     TRowSendCycle& FCycle;
     const TConfigurationRow* FMarked = nullptr;
+    const TConfigurationRow* FEdited = nullptr;
     TFrameDatasourceQuery FDatasourceQuery;
     TCutOffCheck FCutOffCheck;
     // Every row's verdict, until the rows or the moment change.

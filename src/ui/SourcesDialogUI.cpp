@@ -77,7 +77,8 @@ TSourcesDialog::TSourcesDialog(TLocalViewModel& model, std::filesystem::path dir
     FTestPoll = new QTimer(this);
     FTestPoll->setInterval(TestPollMsec);
     connect(FTestPoll, &QTimer::timeout, this, [this] { PollTest(); });
-    Finish(BuildForm());
+    QWidget* form = BuildForm();
+    Finish(form, EdName);
     FitInto(*this, QSize(820, 440));
 }
 
@@ -108,18 +109,14 @@ QWidget* TSourcesDialog::BuildForm() {
     CbChangeable =
         Named(new QCheckBox(QStringLiteral("Visas på sidan Datakällor"), form), "CbChangeable",
               QStringLiteral("Ikryssad listas källan på sidan Datakällor, där ett datum kan ändras"));
-    layout->addRow(QStringLiteral("Namn"), EdName);
-    layout->addRow(QString(), LblNameProblem);
-    layout->addRow(QStringLiteral("Beskrivning"), EdDescription);
-    layout->addRow(QStringLiteral("Källatyp"), CbKind);
-    layout->addRow(QString(), LblKindProblem);
-    layout->addRow(QStringLiteral("Datatyp"), CbValueType);
-    layout->addRow(QStringLiteral("Intervall (ms)"), EdInterval);
-    layout->addRow(QString(), LblIntervalProblem);
-    layout->addRow(QString(), CbChangeable);
-    layout->addRow(BuildKindPages());
     LblConfigurationProblem = NewProblemLabel("LblConfigurationProblem", form);
-    layout->addRow(QString(), LblConfigurationProblem);
+    layout->addRow(QStringLiteral("Namn"), BesideField(EdName, LblNameProblem));
+    layout->addRow(QStringLiteral("Beskrivning"), EdDescription);
+    layout->addRow(QStringLiteral("Källatyp"), BesideField(CbKind, LblKindProblem));
+    layout->addRow(QStringLiteral("Datatyp"), CbValueType);
+    layout->addRow(QStringLiteral("Intervall (ms)"), BesideField(EdInterval, LblIntervalProblem));
+    layout->addRow(QString(), CbChangeable);
+    layout->addRow(BesideField(BuildKindPages(), LblConfigurationProblem));
 
     for (QLineEdit* edit :
          {EdName, EdDescription, EdInterval, EdStaticValue, EdFilePath, EdUrl, EdMember, EdExpression}) {
@@ -217,7 +214,7 @@ QWidget* TSourcesDialog::BuildKindPages() {
     for (const auto& [editor, page] : FEditorPages) {
         FKindPages->addWidget(page);
     }
-    // No taller than its tallest page, so that what is wrong with it shows right below it.
+    // No taller than its tallest page, so that the fields after it stay close.
     FKindPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return FKindPages;
 }

@@ -26,7 +26,8 @@ public:
     RecordingClient() : TDisplayClientBase("RecordingClient", DisplayType_Debug, "Hall", false) { Connect(); }
 
     bool SendConfigString(const std::string& configstring) override {
-        if (!Connected) {
+        ++Offered;
+        if (!Connected || Refusing) {
             return false;
         }
         Sent.push_back(configstring);
@@ -41,6 +42,9 @@ public:
     }
 
     bool Connected = false;
+    // Connected, but its connection takes nothing (a full buffer).
+    bool Refusing = false;
+    int Offered = 0;
     std::vector<std::string> Sent;
 };
 
@@ -151,6 +155,44 @@ TEST_F(RowSendCycleTest, ShowsRowsInTurnAndMarksTheOneOnTheDisplay) {
     EXPECT_EQ(marks, (std::vector<std::string>{"+A", "-A", "+B", "-B", "+C", "-C", "+A"}));
 }
 
+// The log line of a row says whether it went out, and only a row that went out is marked as on the
+// display; a display that is not connected is not even offered it.
+TEST_F(RowSendCycleTest, TheLogLineOfARowSaysWhetherItWentOut) {
+    struct TCase {
+        const char* Name;
+        bool HasClient;
+        bool Connected;
+        bool Refusing;
+        std::string Line;
+        int Offered;
+    };
+    const std::vector<TCase> cases = {
+        {"connected", true, true, false, "Hall :(1000)" + Shown("A"), 2},
+        {"connection refuses", true, true, true, "Hall :(1000)" + Shown("A") + " (not sent)", 2},
+        {"not connected", true, false, false, "Hall :(1000)" + Shown("A") + " (not connected)", 0},
+        {"no client", false, false, false, "Hall :(1000)" + Shown("A") + " (not connected)", 0},
+    };
+    for (const TCase& test : cases) {
+        RecordingClient one;
+        one.Connected = test.Connected;
+        one.Refusing = test.Refusing;
+        TLogRecorder lines;
+        TRowSendCycle oneCycle(
+            "Hall", [this] { return &display; },
+            [&] { return test.HasClient ? &one : static_cast<TDisplayClientBase*>(nullptr); }, clock);
+        oneCycle.SetOnLogMessage(lines.Handler());
+        bool marked = false;
+        oneCycle.AddRow(Row("A")).SetOnMarkedChanged([&marked](bool mark) { marked = mark; });
+        oneCycle.SetPause(false);
+        oneCycle.TimSenddataTimer();
+        EXPECT_EQ(lines.Lines(), std::vector<std::string>{test.Line}) << test.Name;
+        EXPECT_EQ(one.Offered, test.Offered) << test.Name << ": the brightness and the row";
+        const bool sent = test.Connected && !test.Refusing;
+        EXPECT_EQ(marked, sent) << test.Name;
+        EXPECT_EQ(oneCycle.State().RowsSent, sent ? 1u : 0u) << test.Name;
+    }
+}
+
 TEST_F(RowSendCycleTest, PausedCycleSendsNothing) {
     cycle.AddRow(Row("A", 0));
     Run(1000);
@@ -205,13 +247,16 @@ TEST_F(RowSendCycleTest, RestoresTheDisplayAfterAReconnection) {
 
 TEST_F(RowSendCycleTest, ARowRefusedBeforeTheFirstConnectionGoesOutWhenItComes) {
     client.Connected = false;
-    cycle.AddRow(Row("A", 60000));
+    bool marked = false;
+    cycle.AddRow(Row("A", 60000)).SetOnMarkedChanged([&marked](bool mark) { marked = mark; });
     cycle.SetPause(false);
     Run(500);
     EXPECT_TRUE(client.Sent.empty());
+    EXPECT_FALSE(marked) << "not on the display";
     client.Connect();
     Run(200);
     EXPECT_EQ(client.Sent, (std::vector<std::string>{"-i50", Shown("A")}));
+    EXPECT_TRUE(marked);
 }
 
 TEST_F(RowSendCycleTest, GaugeCountsDownAndItsScaleFollowsTheLongestRow) {

@@ -16,6 +16,7 @@
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -72,16 +74,25 @@ protected:
     QDialog* OpenSources() {
         Button(window.get(), "BtnDatasources")->click();
         Button(window.get(), "BtnEditSources")->click();
-        return Find<QDialog>(window.get(), QStringLiteral("SourcesDialog"));
+        return Active(Find<QDialog>(window.get(), QStringLiteral("SourcesDialog")));
     }
     QDialog* OpenDisplays() {
         Button(window.get(), "BtnDisplaysEdit")->click();
-        return Find<QDialog>(window.get(), QStringLiteral("DisplaysDialog"));
+        return Active(Find<QDialog>(window.get(), QStringLiteral("DisplaysDialog")));
     }
+    // The dialog with the keyboard, as it has on a desktop once it opens.
+    static QDialog* Active(QDialog* dialog) {
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        return dialog;
+    }
+    // Types into the field and leaves it, as an operator does before reading what it says.
     static void Type(const QDialog* dialog, const char* field, const QString& text) {
         auto* edit = Find<QLineEdit>(dialog, QString::fromLatin1(field));
+        edit->setFocus();
         edit->clear();
         QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
     }
     static void Choose(const QDialog* dialog, const char* box, const QString& label) {
         auto* choice = Find<QComboBox>(dialog, QString::fromLatin1(box));
@@ -229,7 +240,56 @@ TEST_F(ConfigurationEditTest, RefusesWhatIsWrongAndSaysWhyBesideTheField) {
     EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
     Type(dialog, "EdInterval", "0");
     EXPECT_TRUE(Button(dialog, "BtnSave")->isEnabled());
-    EXPECT_FALSE(Find<QLabel>(dialog, QStringLiteral("LblNameProblem"))->isVisibleTo(dialog));
+    EXPECT_TRUE(Label(dialog, "LblNameProblem").isEmpty());
+}
+
+// "Lägg till" puts the cursor in "Namn" and says nothing yet; what is wrong with a field shows
+// beside it once the field is left, in a place of its own, so that no field moves.
+TEST_F(ConfigurationEditTest, AFieldSaysWhatIsWrongBesideItOnceLeftAndNothingMoves) {
+    config.AddSource("Greeting", DisplayDataSourceType_Static, 0, "Hej");
+    OpenOnHall("Welcome");
+    struct TDialogCase {
+        std::function<QDialog*()> Open;
+        const char* Name;
+        const char* Next;
+        const char* Taken;
+        QString Message;
+    };
+    const TDialogCase cases[] = {
+        {[&] { return OpenSources(); }, "EdName", "EdDescription", "Greeting",
+         QStringLiteral("Det finns redan en källa som heter Greeting")},
+        {[&] { return OpenDisplays(); }, "EdDisplayName", "CbDisplayKind", "Hall",
+         QStringLiteral("Det finns redan en skärm som heter Hall")},
+    };
+    for (const TDialogCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        QDialog* dialog = test.Open();
+        Button(dialog, "BtnAdd")->click();
+        auto* name = Find<QLineEdit>(dialog, QString::fromLatin1(test.Name));
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_TRUE(Label(dialog, "LblNameProblem").isEmpty()) << "nothing typed yet, nothing said";
+        const QWidget* next = Find<QWidget>(dialog, QString::fromLatin1(test.Next));
+        const QPoint nextAt = next->mapTo(dialog, QPoint());
+
+        QTest::keyClicks(name, QString::fromLatin1(test.Taken));
+        EXPECT_TRUE(Label(dialog, "LblNameProblem").isEmpty()) << "not while typing";
+        EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
+        QTest::keyClick(name, Qt::Key_Tab);
+        EXPECT_EQ(Label(dialog, "LblNameProblem"), test.Message);
+        const auto* message = Find<QLabel>(dialog, QStringLiteral("LblNameProblem"));
+        const QRect nameAt(name->mapTo(dialog, QPoint()), name->size());
+        const QRect messageAt(message->mapTo(dialog, QPoint()), message->size());
+        EXPECT_GE(messageAt.left(), nameAt.right()) << "beside the field";
+        EXPECT_LT(messageAt.top(), nameAt.bottom());
+        EXPECT_EQ(next->mapTo(dialog, QPoint()), nextAt) << "the next field stays where it was";
+
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("2"));
+        EXPECT_TRUE(Label(dialog, "LblNameProblem").isEmpty()) << "put right, the message goes at once";
+        EXPECT_EQ(next->mapTo(dialog, QPoint()), nextAt);
+        Button(dialog, "BtnRevert")->click();
+        dialog->close();
+    }
 }
 
 TEST_F(ConfigurationEditTest, TheExpressionShowsItsResultAsItIsTyped) {
@@ -383,6 +443,7 @@ TEST_F(ConfigurationEditTest, DisplaysAreAddedChangedAndRemoved) {
     Type(dialog, "EdDisplayName", "Entrance");
     Choose(dialog, "CbDisplayKind", "Vorlix3 via TCP/IP");
     EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
+    Type(dialog, "EdAddress", "");
     EXPECT_TRUE(
         Label(dialog, "LblSettingsProblem").endsWith("går inte att använda; skriv [IP-adress]:[portnummer]"))
         << Label(dialog, "LblSettingsProblem").toStdString();

@@ -8,12 +8,17 @@
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/LedDisplayView.h"
+#include "ui/RowTableModel.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +90,50 @@ TEST_F(DisplayStateTest, ARefusedConnectionShowsAsFailedWithItsError) {
     EXPECT_GT(ButtonTip().size(), QStringLiteral("Anslutningen misslyckades: ").size()) << "with the reason";
     auto* status = Find<QLabel>(page, QStringLiteral("LblStatus"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().contains(QStringLiteral("Fel: ")); }, 2000))
+        << status->text().toStdString();
+}
+
+// A debug display writes into the log instead of a connection: its mark, its status line and the
+// log follow "Uppkopplad" as a real display's do, from the start on.
+TEST_F(DisplayStateTest, ADebugDisplayIsConnectedOnlyWhenTheDisplaysAre) {
+    config.AddDisplay("Hall", DisplayType_Debug);
+    config.Write();
+    config.WriteRows("Hall", TextRows({"Hej"}));
+    window = std::make_unique<TFormMultiDisplays>(config.Path());
+    window->show();
+    auto* status = Find<QLabel>(window.get(), QStringLiteral("LblStatus"));
+    const auto tip = [&] { return Find<QPushButton>(window.get(), QStringLiteral("Btn_Hall"))->toolTip(); };
+    // Rows logged as gone out, or as not sent.
+    const auto rowLines = [&](bool sent) {
+        const auto lines = LogLines(window.get());
+        return std::ranges::count_if(lines, [&](const std::string& line) {
+            return line.starts_with("Hall :(") &&
+                   (line.find(" (not connected)") == std::string::npos) == sent;
+        });
+    };
+    auto* tick = Find<QTimer>(window.get(), QStringLiteral("TimTick"));
+    ASSERT_TRUE(WaitForTicks(tick, 2));
+    EXPECT_EQ(tip(), QStringLiteral("Ej uppkopplad"));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Ej uppkopplad"))) << status->text().toStdString();
+
+    Click("cbPause");
+    ASSERT_TRUE(WaitForTicks(tick, 2));
+    EXPECT_EQ(tip(), QStringLiteral("Ej uppkopplad")) << "sending does not connect";
+    EXPECT_EQ(rowLines(false), 1);
+    EXPECT_EQ(rowLines(true), 0) << "no row is logged as gone out";
+    const QAbstractItemModel* rows =
+        RowTable(Find<QWidget>(window.get(), QStringLiteral("Frame_Hall")))->model();
+    const auto marked = [&] {
+        return rows->index(0, TRowTableModel::StatusColumn).data(TRowTableModel::MarkedRole).toBool();
+    };
+    EXPECT_FALSE(marked()) << "no row is marked as on the display";
+
+    Click("CbConnected");
+    clock.Advance(1100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowLines(true) == 1; }, 5000));
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(tip(), QStringLiteral("Uppkopplad, skickar rader"));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Uppkopplad, skickar rader")))
         << status->text().toStdString();
 }
 

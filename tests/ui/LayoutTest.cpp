@@ -7,6 +7,7 @@
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/RowTable.h"
 #include "ui/RowTableModel.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 
@@ -87,8 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
 
 using DefaultLayoutTest = LayoutTest;
 
-TEST_F(DefaultLayoutTest, NoCaptionIsCutAtTheDefaultSize) {
+// At the size the window was designed for, where it opens on a screen with room; smaller, the
+// columns of texts give way (see below).
+TEST_F(DefaultLayoutTest, NoCaptionIsCutAtTheDesignedSize) {
     OpenTwoRows();
+    window->resize(1008, 609);
+    QCoreApplication::processEvents();
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible()) {
             continue;
@@ -153,6 +161,80 @@ TEST_F(DefaultLayoutTest, TheLogKeepsItsShareAsTheWindowGrows) {
     QCoreApplication::processEvents();
     EXPECT_GT(log->height(), logBefore + 40);
     EXPECT_NEAR(static_cast<double>(log->height()) / (log->height() + pages->height()), shareBefore, 0.01);
+}
+
+// The window with its frame fits a screen of 800 × 600 and one of 1920 × 1080 at 200 % (960 × 540
+// device-independent pixels); it opens within the screen it is on.
+TEST_F(DefaultLayoutTest, TheWindowFitsSmallScreensWithItsFrame) {
+    OpenTwoRows();
+    const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize()) + FrameAllowance();
+    for (const QSize screen : {QSize(800, 600), QSize(960, 540)}) {
+        EXPECT_TRUE(smallest.width() <= screen.width() && smallest.height() <= screen.height())
+            << smallest.width() << "x" << smallest.height() << " on " << screen.width() << "x"
+            << screen.height();
+    }
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(QRect(window->pos(), window->size() + FrameAllowance())))
+        << "opened at " << window->x() << "," << window->y() << " " << window->width() << "x"
+        << window->height();
+}
+
+// With the buttons of the rows and "+" always in view the text columns give up their width, their
+// text cut short with "…" and whole in its tooltip; the table never scrolls sideways.
+TEST_F(DefaultLayoutTest, TheRowButtonsStayInViewAndTheTextsGiveWay) {
+    config.AddDisplay("Hall", DisplayType_Debug);
+    config.Write();
+    const std::string longText = "Välkommen till utställningen om ljus och ljud i norra salen";
+    TRowSendCycle::TRows rows;
+    rows.push_back(TextRow(longText));
+    config.WriteRows("Hall", rows);
+    Open(config.Path());
+    auto* table =
+        static_cast<TRowTable*>(RowTable(Find<QWidget>(window.get(), QStringLiteral("Frame_Hall"))));
+    const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+    for (const QSize size :
+         {QSize(1280, 720), smallest, QSize(800, 600) - FrameAllowance(), QSize(1024, 700)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+        const QRect view = table->viewport()->rect();
+        for (const char* name : {"BtnChange", "BtnRemove", "BtnMoveUp", "BtnMoveDown"}) {
+            const QWidget* button = table->ButtonCell(0)->findChild<QWidget*>(QString::fromLatin1(name));
+            const QRect place(button->mapTo(table->viewport(), QPoint()), button->size());
+            EXPECT_TRUE(view.contains(place)) << name;
+        }
+        const QWidget* add = Find<QWidget>(table, QStringLiteral("CmdAddRow"));
+        const QHeaderView* header = table->horizontalHeader();
+        const int buttonsEnd = header->sectionViewportPosition(TRowTableModel::ButtonsColumn) +
+                               header->sectionSize(TRowTableModel::ButtonsColumn);
+        EXPECT_NEAR(add->geometry().right(), buttonsEnd, 4) << "+ at the right end of the header";
+        EXPECT_LE(add->mapTo(table, QPoint(add->width(), 0)).x(), table->width()) << "+";
+    }
+    const QModelIndex text = table->model()->index(0, TRowTableModel::TextColumn);
+    EXPECT_LT(table->horizontalHeader()->sectionSize(TRowTableModel::TextColumn),
+              table->fontMetrics().horizontalAdvance(QString::fromStdString(longText)))
+        << "at 1024 the long text is cut short";
+    EXPECT_TRUE(text.data(Qt::ToolTipRole).toString().startsWith(QString::fromStdString(longText)));
+    EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
+}
+
+// The window opens as the operator left it: its size and the share of the log.
+TEST_F(DefaultLayoutTest, TheWindowOpensAsItWasLeft) {
+    OpenTwoRows();
+    window->resize(700, 500);
+    auto* split = Find<QSplitter>(window.get(), QStringLiteral("SplitLog"));
+    QCoreApplication::processEvents();
+    split->setSizes({250, 150});
+    QCoreApplication::processEvents();
+    const QList<int> shares = split->sizes();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    Open(config.Path());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+    EXPECT_EQ(Find<QSplitter>(window.get(), QStringLiteral("SplitLog"))->sizes(), shares);
 }
 
 TEST_F(DefaultLayoutTest, TheDemoOpensOnItsTcpDisplayAndEveryRowFitsOrScrolls) {

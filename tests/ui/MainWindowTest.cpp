@@ -278,3 +278,53 @@ TEST_F(MainWindowTest, TheLogCountsRepeatsMarksErrorsAndFilters) {
 }
 
 } // namespace
+
+namespace {
+
+// The top bar answers Alt and its letter, as its underlined letters say; F1 explains the page shown.
+TEST_F(MainWindowTest, TheTopBarHasAltKeysAndF1ExplainsThePageShown) {
+    config.AddDisplay("Hall", DisplayType_Debug);
+    config.Write();
+    Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : window.get(), key, modifiers);
+    };
+    const auto helpText = [&] {
+        auto* help = window->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+        return help != nullptr && help->isVisible() ? Find<QLabel>(help, QStringLiteral("LblHelp"))->text()
+                                                    : QString();
+    };
+    press(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(helpText().contains(QStringLiteral("Ctrl+Upp"))) << helpText().toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    struct TKey {
+        Qt::Key Key;
+        const char* Box;
+    };
+    for (const TKey& key : {TKey{Qt::Key_P, "cbPause"}, TKey{Qt::Key_U, "CbConnected"}}) {
+        auto* box = Find<QCheckBox>(window.get(), QString::fromLatin1(key.Box));
+        const bool before = box->isChecked();
+        press(key.Key);
+        // A button pressed by its letter is clicked after it has shown itself pressed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->isChecked() != before; })) << key.Box;
+    }
+    press(Qt::Key_D);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return VisiblePages() == std::vector<std::string>{"Frame_Datasources"}; }));
+    press(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(helpText().contains(QStringLiteral("Ändra källor"))) << helpText().toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    press(Qt::Key_S);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        auto* dialog = window->findChild<QWidget*>(QStringLiteral("DisplaysDialog"));
+        return dialog != nullptr && dialog->isVisible();
+    }));
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -111,6 +113,7 @@ TEST_F(RowTableTest, HasTheColumnsOfTheRowListAndMarksTheRowOnTheDisplay) {
     EXPECT_EQ(Marks(), (std::vector<bool>{false, false}));
 
     auto* tickTimer = Find<QTimer>(window.get(), QStringLiteral("TimTick"));
+    Find<QCheckBox>(window.get(), QStringLiteral("CbConnected"))->click();
     Find<QCheckBox>(window.get(), QStringLiteral("cbPause"))->click();
     ASSERT_TRUE(WaitForTicks(tickTimer, 2));
     EXPECT_EQ(Marks(), (std::vector<bool>{true, false}));
@@ -284,6 +287,81 @@ TEST_F(RowTableTest, EscClosesAnOpenListFirstAndAChangedRowIsDiscardedOnlyWhenCo
     ASSERT_TRUE(AnswerUnsaved(window.get(), QStringLiteral("Kasta")));
     EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(StoredTexts(), std::vector<std::string>{"A"});
+}
+
+// The rows are one stop of the Tab chain (their buttons none), walked with the arrow keys; the
+// keys do what the selected row's buttons do, and the keyboard comes back to the table after the
+// editor.
+TEST_F(RowTableTest, TheTableIsOneTabStopWalkedAndEditedWithTheKeys) {
+    Open({"A", "B", "C"});
+    table->setFocus();
+    const auto selected = [&] {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    };
+    EXPECT_EQ(selected(), 0) << "coming in selects a row to start from";
+
+    std::vector<QWidget*> stops;
+    for (int step = 0; step < 200 && (stops.empty() || QApplication::focusWidget() != table); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), table) << "the Tab chain comes round";
+    for (QWidget* stop : stops) {
+        EXPECT_FALSE(stop != table && table->viewport()->isAncestorOf(stop))
+            << "a stop inside the rows: " << stop->objectName().toStdString();
+    }
+    EXPECT_EQ(std::ranges::count(stops, table), 1);
+
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(selected(), 1);
+    QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(selected(), 2) << "the selection goes with the row";
+    QTest::keyClick(table, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(selected(), 1);
+
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(EditorOpen());
+    EXPECT_EQ(Control<QComboBox>("CmbText")->currentText(), QStringLiteral("B"));
+    for (int column = 0; column < TRowTableModel::ColumnCount; ++column) {
+        EXPECT_TRUE(Cell(1, column, Qt::FontRole).value<QFont>().bold())
+            << "the row being edited, column " << column;
+        EXPECT_FALSE(Cell(0, column, Qt::FontRole).value<QFont>().bold());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_FALSE(Cell(1, TRowTableModel::TextColumn, Qt::FontRole).value<QFont>().bold());
+
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "C"}));
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// Each field of the row editor stands under the caption of its column, so that the two lists
+// that both offer "Ingen" (background and scroll) are told apart.
+TEST_F(RowTableTest, TheRowEditorIsAFormLabelledWithTheColumns) {
+    Open({"A"});
+    RowButton(page, 0, "BtnChange")->click();
+    const std::pair<const char*, int> fields[] = {
+        {"CmbText", TRowTableModel::TextColumn},       {"CmbFont", TRowTableModel::FontColumn},
+        {"CmbAlign", TRowTableModel::AlignColumn},     {"CmbFgColor", TRowTableModel::FgColorColumn},
+        {"CmbBgColor", TRowTableModel::BgColorColumn}, {"CmbScrollspeed", TRowTableModel::ScrollColumn},
+        {"TxtTimeout", TRowTableModel::TimeoutColumn}};
+    const auto labels = Control("PanEditRow")->findChildren<QLabel*>();
+    for (const auto& [name, column] : fields) {
+        QWidget* field = Control(name);
+        const auto label =
+            std::ranges::find_if(labels, [&](const QLabel* each) { return each->buddy() == field; });
+        ASSERT_NE(label, labels.end()) << name;
+        EXPECT_EQ((*label)->text(), table->model()->headerData(column, Qt::Horizontal).toString()) << name;
+        EXPECT_TRUE((*label)->isVisible()) << name;
+        EXPECT_LT((*label)->mapTo(window.get(), QPoint()).y(), field->mapTo(window.get(), QPoint()).y())
+            << name << ": the caption above its field";
+    }
 }
 
 TEST_F(RowTableTest, ThePreviewShowsTheRowAsTheEditorFieldsStand) {

@@ -43,6 +43,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication application(argc, argv);
+    // The window's own settings (its size and splitter) go under this name.
+    QApplication::setOrganizationName(QStringLiteral("vorlix"));
     QApplication::setWindowIcon(VorlixWindowIcon());
     // Qt's own dialogs (files, calendar, their buttons) in the user's language, when installed.
     QTranslator qtTexts;
