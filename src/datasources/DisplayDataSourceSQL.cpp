@@ -77,10 +77,18 @@ bool TDisplayDataSourceSQL::RefreshData() {
 }
 
 bool TDisplayDataSourceSQL::Due() {
-    TValueList shown = std::move(Value);
-    const bool due = TDisplayDataSourceBase::RefreshData();
-    Value = std::move(shown);
-    return due;
+    if (TimeoutMsec() <= 0) {
+        return false;
+    }
+    // Due once the whole interval has passed, not only after it: on the pass's 100 ms ticks a
+    // source of 1000 ms then asks every second rather than every 1.1 s, and a row inserted shows
+    // within the interval, the query and a tick.
+    const std::int64_t now = MonotonicMsecs();
+    if (LastTimeout != 0 && now - LastTimeout < TimeoutMsec()) {
+        return false;
+    }
+    LastTimeout = now;
+    return true;
 }
 
 void TDisplayDataSourceSQL::StartQuery() {

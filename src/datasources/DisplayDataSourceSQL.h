@@ -9,7 +9,8 @@
 class TSqlQueryWorker;
 
 // The rows of an SQL query through ODBC, each row one value line. The query runs on a worker of
-// its own: a due refresh starts it, when none is running, and answers false; the first refresh after
+// its own: a due refresh (the interval has passed) starts it, when none is running, and answers
+// false; the first refresh after
 // it has finished takes its rows as the value and answers true. A failure (one that the database
 // answers, a connection that cannot be opened, no answer in time) becomes the value "Error
 // Datasource NAME while querying:WHY" and is logged when it differs from the one before; the
@@ -33,7 +34,7 @@ public:
     static int QueryTimeoutSeconds(std::int64_t intervalMsec);
 
 private:
-    // Whether the base's due check says so; the value it empties on a due answer is kept.
+    // Whether the interval has passed since the last due query; the value stays as it is.
     bool Due();
     void StartQuery();
     void TakeAnswer();

@@ -78,10 +78,11 @@ TEST_F(SqlSource, OnlyADueRefreshStartsAQueryAndTheValueStaysMeanwhile) {
     EXPECT_EQ(source->Value.Lines(), SourceLines{"1"});
     Database.Execute("UPDATE raknare SET n = 2");
     // Not due: no query, however long the pass waits.
+    Clock.Advance(999);
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(source->RefreshData());
     EXPECT_EQ(source->Value.Lines(), SourceLines{"1"});
-    Clock.Advance(1001);
+    Clock.Advance(1);
     EXPECT_FALSE(source->RefreshData()) << "the due refresh only starts the query";
     EXPECT_EQ(source->Value.Lines(), SourceLines{"1"}) << "the value is kept while the query runs";
     EXPECT_TRUE(RefreshUntilTrue(*source));
