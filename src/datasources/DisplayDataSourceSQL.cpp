@@ -41,7 +41,10 @@ void TDisplayDataSourceSQL::Reinitialize(const std::string& configuration) {
     FConfiguration = std::move(split);
     // A worker given up goes at once; its run ends on its own.
     FWorker = std::make_unique<TSqlQueryWorker>();
+    // Whatever the new configuration gives is news for the log.
     FProblem.clear();
+    FLastFailure.clear();
+    FCutLogged = false;
     try {
         CheckSqlConfiguration(FConfiguration);
     } catch (const EVorlixError& error) {

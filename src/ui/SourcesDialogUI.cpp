@@ -6,6 +6,7 @@
 #include "datasources/DisplayDataSourceBase.h"
 #include "datasources/JsonConfiguration.h"
 #include "datasources/OdbcConnection.h"
+#include "datasources/OdbcConnectionString.h"
 #include "datasources/SqlConfiguration.h"
 #include "model/DatasourceTexts.h"
 #include "model/OneLineText.h"
@@ -334,7 +335,8 @@ void TSourcesDialog::ShowConfiguration(int kind, const std::string& configuratio
         break;
     case TSourceEditor::ConnectionAndQuery: {
         const TSqlConfiguration sql = SplitSqlConfiguration(configuration);
-        EdConnection->setText(Text(sql.Connection));
+        // The password stays hidden here too; FormConfiguration gives it back.
+        EdConnection->setText(Text(ShownConnectionString(sql.Connection)));
         EdQuery->setText(Text(sql.Query));
         break;
     }
@@ -355,7 +357,10 @@ std::string TSourcesDialog::FormConfiguration() const {
     case TSourceEditor::Expression:
         return Text(EdExpression);
     case TSourceEditor::ConnectionAndQuery:
-        return JoinSqlConfiguration({.Connection = Text(EdConnection), .Query = Text(EdQuery)});
+        return JoinSqlConfiguration(
+            {.Connection =
+                 WithPasswordsOf(Text(EdConnection), SplitSqlConfiguration(FOriginal->Configuration()).Connection),
+             .Query = Text(EdQuery)});
     case TSourceEditor::Pushed:
     case TSourceEditor::None:
         break;

@@ -381,6 +381,19 @@ TEST_F(ConfigurationEditTest, AnSqlSourceOffersTheDataSourcesOfOdbcIniAndIsTeste
     EXPECT_EQ(source.Timeout(), 5000);
 }
 
+TEST_F(ConfigurationEditTest, AnSqlSourcesPasswordStaysHiddenAndIsKeptOnSaving) {
+    config.AddSource("Bokning", DisplayDataSourceType_SQL, 0, "DSN=entre;UID=skylt;PWD={hem;ligt}|SELECT 1");
+    config.Write();
+    Open();
+    QDialog* dialog = OpenSources();
+    Select(dialog, "Bokning");
+    EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("EdConnection"))->text(), "DSN=entre;UID=skylt;PWD=***");
+    Type(dialog, "EdQuery", "SELECT 2");
+    Button(dialog, "BtnSave")->click();
+    EXPECT_EQ(window->Session().Model().DataSourceRecords()[0].Configuration(),
+              "DSN=entre;UID=skylt;PWD={hem;ligt}|SELECT 2");
+}
+
 TEST_F(ConfigurationEditTest, RenamingOffersToRenameTheReferences) {
     config.AddSource("Counter", DisplayDataSourceType_Static, 0, "4");
     config.AddSource("Total", DisplayDataSourceType_Expression, 0, "[Counter]*2");
