@@ -2,9 +2,11 @@
 #include "datasources/DisplayDataSourceSQL.h"
 #include "datasources/DriverThreads.h"
 #include "datasources/RefreshUntilApplied.h"
+#include "model/LocalViewModel.h"
 #include "platform/RegionalSettings.h"
 
 #include "SqlTestSupport.h"
+#include "support/ConfigurationDir.h"
 #include "support/LogRecorder.h"
 #include "support/TestClock.h"
 
@@ -143,6 +145,33 @@ TEST_F(SqlSource, TooManyRowsAreCutAndLoggedOnce) {
         Clock.Advance(1001);
     }
     EXPECT_EQ(Log.CountHolding("the rest is left out"), 1u) << Log.All();
+}
+
+// What the API and MQTT report: the failure shown as the value is the source's last error.
+TEST_F(SqlSource, TheModelNotesTheFailureTheValueShows) {
+    ConfigurationDir config;
+    config.AddSource("Besok", DisplayDataSourceType_SQL, 0, Configuration("SELECT count(*) FROM sena"))
+        .SetTimeout(1000);
+    config.Write();
+    TLocalViewModel model;
+    model.LoadFromDictionary(config.Path());
+    const std::string missing = "SQL query failed: [SQLite]no such table: sena (1) (SQLSTATE HY000)";
+    const auto collectUntilChanged = [&] {
+        const std::uint64_t before = model.ValuesVersion();
+        return WaitUntil([&] {
+            model.CollectData();
+            return model.ValuesVersion() != before;
+        });
+    };
+    ASSERT_TRUE(collectUntilChanged());
+    EXPECT_EQ(model.SourceStatus("Besok").LastError, missing);
+    EXPECT_EQ(model.SourceStatus("Besok").ErrorCount, 1u);
+    EXPECT_EQ(model.DataSourceRecords()[0].Value(), "\"Error Datasource Besok while querying:" + missing + "\"");
+    Database.Execute("CREATE TABLE sena (x INTEGER);");
+    Clock.Advance(1000);
+    ASSERT_TRUE(collectUntilChanged());
+    EXPECT_EQ(model.SourceStatus("Besok").LastError, "");
+    EXPECT_EQ(model.DataSourceRecords()[0].Value(), "0");
 }
 
 TEST(SqlSourceSettings, KindTableBuildsItAndThePasswordIsNeverShown) {
