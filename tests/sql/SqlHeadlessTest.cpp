@@ -6,9 +6,12 @@
 #include "support/HeadlessApi.h"
 #include "support/HttpClient.h"
 #include "support/LoopbackDisplay.h"
+#include "support/LoopbackSocket.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
@@ -145,6 +148,14 @@ TEST_F(SqlHeadless, ASleepingQueryHoldsUpNeitherTheOtherDisplayNorTheEnd) {
     AddSource("Sov", Connection() + "|SELECT pg_sleep(30)", 1000);
     // Runs 15 s before it times out.
     AddSource("Lang", Connection() + "|SELECT pg_sleep(30), 'lang'", 15000);
+    // A server that takes the connection and never answers: the driver waits 15 s to log in, and
+    // no cancel reaches it.
+    std::uint16_t silentPort = 0;
+    const int silent = ListenOnLoopback(silentPort, 4);
+    AddSource("Tyst",
+              "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + std::to_string(silentPort) +
+                  ";Database=postgres;UID=vorlix;PWD=x|SELECT 1",
+              15000);
     Config.AddSource("Tid", DisplayDataSourceType_Static, 0, "Tick");
     AddDisplay("Hall", hall, "Sov");
     Config.AddDisplay("Klocka", DisplayType_Vorlix3Ip, clock.Address());
@@ -176,6 +187,7 @@ TEST_F(SqlHeadless, ASleepingQueryHoldsUpNeitherTheOtherDisplayNorTheEnd) {
     headless->Signal(SIGTERM);
     EXPECT_EQ(headless->WaitForExit(1s), 0) << headless->Output();
     EXPECT_LT(std::chrono::steady_clock::now() - stopAt, 1s);
+    close(silent);
 }
 
 } // namespace
