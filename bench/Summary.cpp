@@ -28,6 +28,7 @@ constexpr double PassIntervalTargetMsec = 110;
 constexpr double ManySourcesStartUpTargetMsec = 1000;
 constexpr double StopTargetMsec = 1000;
 constexpr double LongExpressionPassTargetMsec = 20;
+constexpr double SqlArrivalTargetMsec = 1200;
 
 #ifdef __clang__
 constexpr const char* Compiler = "Clang " __clang_version__;
@@ -102,6 +103,7 @@ std::vector<TSummary::TRow> TSummary::BuildRows() const {
     AddApi(rows);
     AddIsolation(rows);
     AddScale(rows);
+    AddSql(rows);
     for (const auto& [benchmark, failure] : FResults.Failures) {
         rows.push_back({benchmark, failure, "", "FAILED"});
     }
@@ -278,4 +280,14 @@ void TSummary::AddScale(std::vector<TRow>& rows) const {
     rows.push_back(AtMost("Collection pass, 10 expressions × 65,000 characters × 9,000 references, median",
                           Value("LongExpressionPass", "median_ms"), "ms", 1, LongExpressionPassTargetMsec,
                           "ms"));
+}
+
+void TSummary::AddSql(std::vector<TRow>& rows) const {
+    rows.push_back(AtMost("Collection pass, 20 SQL sources (SQLite) due on every pass, median",
+                          Value("SqlCollectionPass", "median_ms"), "ms", 3, PassTargetMsec, "ms"));
+    rows.push_back({"The same, 99th percentile", Shown(Value("SqlCollectionPass", "p99_ms"), "ms", 3), "", ""});
+    rows.push_back({"Row inserted in PostgreSQL to its count on the display, 1 s interval, median",
+                    Shown(Value("SqlInsertToDisplay", "median_ms"), "ms", 0), "", ""});
+    rows.push_back(AtMost("The same, 99th percentile", Value("SqlInsertToDisplay", "p99_ms"), "ms", 0,
+                          SqlArrivalTargetMsec, "ms"));
 }

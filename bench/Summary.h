@@ -42,6 +42,7 @@ private:
     void AddApi(std::vector<TRow>& rows) const;
     void AddIsolation(std::vector<TRow>& rows) const;
     void AddScale(std::vector<TRow>& rows) const;
+    void AddSql(std::vector<TRow>& rows) const;
     std::optional<double> Value(const std::string& benchmark, const std::string& counter) const;
 
     const TBenchResults FResults;

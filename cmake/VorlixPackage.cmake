@@ -62,17 +62,19 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps Vorlix3 LED message displays up to 
 # CPack puts the summary first and indents these lines.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "vorlix-client shows data sources (fixed values, text files, JSON documents\n"
-  "fetched over HTTP(S), expressions) on LED message displays reached over a\n"
-  "serial port or TCP/IP. The package holds the desktop program vorlix-client,\n"
-  "vorlix-headless with its systemd service vorlix-headless@.service, and the\n"
-  "virtual display vorlix-sim.")
+  "fetched over HTTP(S), SQL queries through ODBC, expressions) on LED message\n"
+  "displays reached over a serial port or TCP/IP. The package holds the desktop\n"
+  "program vorlix-client, vorlix-headless with its systemd service\n"
+  "vorlix-headless@.service, and the virtual display vorlix-sim.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS adduser)
-# Qt's own dialogs (files, calendar) in the user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's own dialogs (files, calendar) in the user's language; unixODBC's driver registry and tools
+# for SQL sources, whose drivers each user picks for the databases at hand.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, unixodbc")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libsqliteodbc, odbc-postgresql, odbc-mariadb")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${packaging}/postinst ${packaging}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

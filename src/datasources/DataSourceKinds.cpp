@@ -3,6 +3,7 @@
 #include "datasources/DisplayDataSourceFile.h"
 #include "datasources/DisplayDataSourceJSON.h"
 #include "datasources/DisplayDataSourceREST.h"
+#include "datasources/DisplayDataSourceSQL.h"
 #include "datasources/DisplayDataSourceStatic.h"
 #include "datasources/DisplayDatasourceExpression.h"
 #include "datasources/JsonConfiguration.h"
@@ -93,8 +94,12 @@ constexpr std::array<TDataSourceKind, 7> Kinds = {{
      .Editor = TSourceEditor::UrlAndMember,
      .Create = Built<TDisplayDataSourceJSON>,
      .ConfigurationProblems = JsonProblems},
-    // Named in records and on the data-source page, not built yet.
-    {.Code = DisplayDataSourceType_SQL, .Label = "SQL Databas"},
+    {.Code = DisplayDataSourceType_SQL,
+     .Label = "SQL Databas",
+     .SuggestedInterval = 5000,
+     .Editor = TSourceEditor::ConnectionAndQuery,
+     // What is wrong with the configuration text the source logs when it is created.
+     .Create = Built<TDisplayDataSourceSQL>},
     {.Code = DisplayDataSourceType_Expression,
      .Label = "Uttryck",
      .SuggestedInterval = 1000,

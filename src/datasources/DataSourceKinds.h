@@ -24,6 +24,8 @@ enum class TSourceEditor {
     UrlAndMember,
     // An expression of other sources.
     Expression,
+    // An ODBC connection string and a query, joined by JoinSqlConfiguration.
+    ConnectionAndQuery,
 };
 
 // Everything that differs by kind of data source. A new kind is one more entry in the table, its

@@ -88,6 +88,11 @@ TDisplayDataSourceBase::CreateDerived(const std::string& name, int dataSourceTyp
     return source;
 }
 
+const std::string& TDisplayDataSourceBase::LastFailure() const {
+    static const std::string none;
+    return none;
+}
+
 void TDisplayDataSourceBase::Reinitialize(const std::string& /*configuration*/) {
     LastTimeout = 0;
 }

@@ -33,6 +33,11 @@ public:
 
     virtual int GetDataSourceType() const { return DisplayDataSourceType_None; }
     virtual std::string GetConfiguration() const { return {}; }
+    // The configuration as people may see it (log, API, MQTT, window): without secrets.
+    virtual std::string ShownConfiguration() const { return GetConfiguration(); }
+    // Why the source's latest value is a failure text rather than data; empty when it is data. A
+    // source that raises its failures instead leaves this empty.
+    virtual const std::string& LastFailure() const;
     virtual void Reinitialize(const std::string& configuration);
     virtual bool RefreshData();
     virtual bool IsParameterDependant() const { return false; }

@@ -106,6 +106,26 @@ std::string ShownConnectionString(const std::string& connection) {
     return Joined(shown, ";");
 }
 
+std::string WithPasswordsOf(const std::string& shown, const std::string& original) {
+    std::vector<TAttribute> passwords = ReadAttributes(original);
+    std::erase_if(passwords, [](const TAttribute& attribute) { return !attribute.IsPassword(); });
+    std::vector<std::string> restored;
+    for (const TAttribute& attribute : ReadAttributes(shown)) {
+        // Each hidden one takes the first of the original's with its key not taken yet.
+        const auto same = std::find_if(passwords.begin(), passwords.end(), [&](const TAttribute& candidate) {
+            return candidate.Key() == attribute.Key();
+        });
+        const bool hidden = attribute.IsPassword() && Trim(attribute.WrittenValue(), " ") == "***";
+        if (hidden && same != passwords.end()) {
+            restored.push_back(attribute.WithValue(same->WrittenValue()));
+            passwords.erase(same);
+        } else {
+            restored.push_back(attribute.Written);
+        }
+    }
+    return Joined(restored, ";");
+}
+
 std::vector<std::string> ConnectionPasswords(const std::string& connection) {
     std::vector<std::string> passwords;
     for (const TAttribute& attribute : ReadAttributes(connection)) {

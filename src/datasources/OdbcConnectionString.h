@@ -11,6 +11,11 @@
 // attribute written as ***.
 std::string ShownConnectionString(const std::string& connection);
 
+// `shown`, a connection string as ShownConnectionString writes it and someone may have edited since,
+// with each password attribute that still reads *** given back its value in `original` (the same
+// key); what was edited stays as edited.
+std::string WithPasswordsOf(const std::string& shown, const std::string& original);
+
 // The passwords `connection` holds, as written and as meant (without braces), for wiping them from
 // the texts a driver answers.
 std::vector<std::string> ConnectionPasswords(const std::string& connection);

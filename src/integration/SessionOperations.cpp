@@ -38,6 +38,7 @@ json SourceDocument(const TLocalViewModel& model, const TDisplayDataSourceBase& 
             {"kind", source.GetDataSourceType()},
             {"valueType", static_cast<int>(source.ValueType())},
             {"public", source.PublicChangable()},
+            {"configuration", source.ShownConfiguration()},
             {"lines", source.Value.Lines()},
             {"changed", TimeOrNull(status.Changed)},
             {"error", TextOrNull(status.LastError)}};

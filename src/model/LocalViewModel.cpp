@@ -149,7 +149,11 @@ void TLocalViewModel::CollectData() {
                 record.SetValue(source->Value.DelimitedText());
                 refreshed.push_back(source);
                 TSourceStatus& status = FSourceStatus[record.Name()];
-                status.LastError.clear();
+                // A source that shows its failure as its value has produced all the same.
+                if (!source->LastFailure().empty()) {
+                    ++status.ErrorCount;
+                }
+                status.LastError = source->LastFailure();
                 status.ProducedMonotonic = MonotonicMsecs();
                 ++FValuesVersion;
             }

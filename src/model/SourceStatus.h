@@ -15,7 +15,8 @@ struct TSourceStatus {
     // When the source last produced a value (a successful refresh, a push among them, changed or
     // not), on the monotonic reading; nothing while it never has.
     std::optional<std::int64_t> ProducedMonotonic;
-    // The failure of the latest refresh that failed, until a refresh produces data again.
+    // The failure of the latest refresh that failed, until a refresh produces data again; for a
+    // source that shows its failure as its value (LastFailure), the failure of that value.
     std::string LastError;
     std::uint64_t ErrorCount = 0;
     // The value text last handed to the clients, to tell a change from a republication.

@@ -5,6 +5,9 @@
 #include "datasources/DataSourceKinds.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "datasources/JsonConfiguration.h"
+#include "datasources/OdbcConnection.h"
+#include "datasources/OdbcConnectionString.h"
+#include "datasources/SqlConfiguration.h"
 #include "model/DatasourceTexts.h"
 #include "model/OneLineText.h"
 #include "model/SourceTrial.h"
@@ -18,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -119,7 +123,8 @@ QWidget* TSourcesDialog::BuildForm() {
     layout->addRow(BesideField(BuildKindPages(), LblConfigurationProblem));
 
     for (QLineEdit* edit :
-         {EdName, EdDescription, EdInterval, EdStaticValue, EdFilePath, EdUrl, EdMember, EdExpression}) {
+         {EdName, EdDescription, EdInterval, EdStaticValue, EdFilePath, EdUrl, EdMember, EdConnection, EdQuery,
+          EdExpression}) {
         connect(edit, &QLineEdit::textChanged, this, [this] { Recheck(); });
     }
     connect(CbKind, &QComboBox::currentIndexChanged, this, [this] {
@@ -210,13 +215,51 @@ QWidget* TSourcesDialog::BuildKindPages() {
                     {TSourceEditor::FilePath, filePage},
                     {TSourceEditor::Pushed, restPage},
                     {TSourceEditor::UrlAndMember, jsonPage},
-                    {TSourceEditor::Expression, expressionPage}};
+                    {TSourceEditor::Expression, expressionPage},
+                    {TSourceEditor::ConnectionAndQuery, BuildSqlPage()}};
     for (const auto& [editor, page] : FEditorPages) {
         FKindPages->addWidget(page);
     }
     // No taller than its tallest page, so that the fields after it stay close.
     FKindPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return FKindPages;
+}
+
+QWidget* TSourcesDialog::BuildSqlPage() {
+    auto* page = new QWidget(FKindPages);
+    auto* layout = new QFormLayout(page);
+    EdConnection = Named(new QLineEdit(page), "EdConnection",
+                         QStringLiteral("ODBC-anslutningen, t.ex. DSN=namn i odbc.ini eller "
+                                        "Driver=SQLite3;Database=/sökväg/fil.db; lösenordet helst i en fil "
+                                        "med PWDFILE=sökväg"));
+    // The data sources odbc.ini defines, offered as the connection is typed.
+    QStringList names;
+    for (const TOdbcDataSource& source : OdbcDataSources()) {
+        names << QStringLiteral("DSN=") + Text(source.Name);
+    }
+    auto* completer = new QCompleter(names, EdConnection);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    EdConnection->setCompleter(completer);
+    EdQuery = Named(new QLineEdit(page), "EdQuery",
+                    QStringLiteral("En fråga som börjar med SELECT eller WITH; varje rad i svaret blir en "
+                                   "rad i värdet"));
+    auto* test = Named(new QPushButton(QStringLiteral("Testa"), page), "BtnSqlTest",
+                       QStringLiteral("Kör frågan nu, i bakgrunden, och visa värdet eller felet"));
+    LblSqlTestResult = Named(new QLabel(page), "LblSqlTestResult", QStringLiteral("Vad Testa fick"));
+    LblSqlTestResult->setWordWrap(true);
+    auto* testRow = new QHBoxLayout;
+    testRow->addWidget(test);
+    testRow->addWidget(LblSqlTestResult, 1);
+    layout->addRow(QStringLiteral("Anslutning"), EdConnection);
+    layout->addRow(QStringLiteral("Fråga"), EdQuery);
+    layout->addRow(testRow);
+    connect(test, &QPushButton::clicked, this, [this] { StartTest(); });
+    return page;
+}
+
+QLabel* TSourcesDialog::TestResultLabel() const {
+    return EditorOf(CbKind->currentData().toInt()) == TSourceEditor::ConnectionAndQuery ? LblSqlTestResult
+                                                                                        : LblTestResult;
 }
 
 std::vector<std::string> TSourcesDialog::Names(const TConfigurationDraft& draft) const {
@@ -234,6 +277,7 @@ void TSourcesDialog::ShowRecord(const std::optional<std::string>& name) {
     FTest.reset();
     FTestPoll->stop();
     LblTestResult->clear();
+    LblSqlTestResult->clear();
     EdName->setText(Text(FOriginal->Name()));
     EdDescription->setText(Text(FOriginal->Description()));
     FSuggestedFor = FOriginal->DataSourceType();
@@ -246,7 +290,7 @@ void TSourcesDialog::ShowRecord(const std::optional<std::string>& name) {
 }
 
 void TSourcesDialog::ShowConfiguration(int kind, const std::string& configuration) {
-    for (QLineEdit* edit : {EdStaticValue, EdFilePath, EdUrl, EdMember, EdExpression}) {
+    for (QLineEdit* edit : {EdStaticValue, EdFilePath, EdUrl, EdMember, EdConnection, EdQuery, EdExpression}) {
         edit->clear();
     }
     switch (EditorOf(kind)) {
@@ -272,6 +316,13 @@ void TSourcesDialog::ShowConfiguration(int kind, const std::string& configuratio
     case TSourceEditor::Expression:
         EdExpression->setText(Text(configuration));
         break;
+    case TSourceEditor::ConnectionAndQuery: {
+        const TSqlConfiguration sql = SplitSqlConfiguration(configuration);
+        // The password stays hidden here too; FormConfiguration gives it back.
+        EdConnection->setText(Text(ShownConnectionString(sql.Connection)));
+        EdQuery->setText(Text(sql.Query));
+        break;
+    }
     case TSourceEditor::Pushed:
     case TSourceEditor::None:
         break;
@@ -288,6 +339,11 @@ std::string TSourcesDialog::FormConfiguration() const {
         return JoinJsonConfiguration({.Url = Text(EdUrl), .Member = Text(EdMember)});
     case TSourceEditor::Expression:
         return Text(EdExpression);
+    case TSourceEditor::ConnectionAndQuery:
+        return JoinSqlConfiguration(
+            {.Connection =
+                 WithPasswordsOf(Text(EdConnection), SplitSqlConfiguration(FOriginal->Configuration()).Connection),
+             .Query = Text(EdQuery)});
     case TSourceEditor::Pushed:
     case TSourceEditor::None:
         break;
@@ -337,8 +393,8 @@ void TSourcesDialog::Recheck() {
 void TSourcesDialog::StartTest() {
     const auto record = FormRecord();
     FTest = std::make_unique<TSourceTrial>(*record, FModel);
-    LblTestResult->setText(QStringLiteral("Hämtar …"));
-    LblTestResult->setPalette(QPalette());
+    TestResultLabel()->setText(QStringLiteral("Hämtar …"));
+    TestResultLabel()->setPalette(QPalette());
     FTestPoll->start();
     PollTest();
 }
@@ -350,7 +406,7 @@ void TSourcesDialog::PollTest() {
     }
     if (const auto result = FTest->Poll()) {
         FTestPoll->stop();
-        ShowResult(LblTestResult, *result);
+        ShowResult(TestResultLabel(), *result);
         FTest.reset();
     }
 }

@@ -19,8 +19,8 @@ class TSourceTrial;
 class TVDataSource;
 
 // "Ändra källor": adds, changes and removes data sources of every kind, with a form per kind
-// instead of the raw configuration text. An expression shows its result as it is typed, a JSON
-// source can be tried ("Testa") without waiting for it; renaming a source offers to rename its
+// instead of the raw configuration text. An expression shows its result as it is typed, a JSON or
+// SQL source can be tried ("Testa") without waiting for it; renaming a source offers to rename its
 // references, removing one that is used lists where first. A file chosen inside the configuration
 // `directory` is named relative to it.
 class TSourcesDialog : public TRecordsDialog {
@@ -37,6 +37,9 @@ private:
 
     QWidget* BuildForm();
     QWidget* BuildKindPages();
+    QWidget* BuildSqlPage();
+    // Where the test of the kind shown puts its result.
+    QLabel* TestResultLabel() const;
     // The record as the form describes it, starting from the one edited.
     std::unique_ptr<TVDataSource> FormRecord() const;
     std::string FormConfiguration() const;
@@ -72,6 +75,9 @@ private:
     QLineEdit* EdUrl;
     QLineEdit* EdMember;
     QLabel* LblTestResult;
+    QLineEdit* EdConnection;
+    QLineEdit* EdQuery;
+    QLabel* LblSqlTestResult;
     QLineEdit* EdExpression;
     QLabel* LblExpressionResult;
     QLabel* LblConfigurationProblem;

@@ -34,6 +34,13 @@ constexpr std::array Messages = {
     TSwedishMessage{"Connection to display %s lost: %s", "Förbindelsen med skärmen %s bröts: %s"},
     TSwedishMessage{"Reference cycle in %s", "%s refererar till sig själv i en cirkel"},
     TSwedishMessage{"Error while evaluating:%s", "Uttrycket kan inte räknas ut: %s"},
+    TSwedishMessage{"Error Datasource %s while querying:%s", "Källan %s kan inte läsa databasen: %s"},
+    TSwedishMessage{"Datasource %s: The SQL connection string is empty", "Ange anslutningen för källan %s"},
+    TSwedishMessage{"Datasource %s: The SQL query is empty", "Ange frågan för källan %s"},
+    TSwedishMessage{"Datasource %s: The SQL query must start with SELECT or WITH, not \"%s\"",
+                    "Frågan för källan %s ska börja med SELECT eller WITH, inte \"%s\""},
+    TSwedishMessage{"Datasource %s: The SQL query must be a single statement",
+                    "Frågan för källan %s får bara vara en enda sats"},
 };
 
 // The system's reasons, as they follow a message above.

@@ -6,7 +6,8 @@
 #include <QLabel>
 
 void ShowResult(QLabel* label, const TSourceTrial::TResult& result) {
-    const bool failed = result.Failed || result.Text.starts_with("Error while evaluating:");
+    const bool failed = result.Failed || result.Text.starts_with("Error while evaluating:") ||
+                        result.Text.starts_with("Error Datasource ");
     const std::string line = OneLineText(result.Text);
     const QString text = QString::fromStdString(failed ? SwedishMessage(line) : line);
     label->setText(failed ? QStringLiteral("Fel: %1").arg(text) : QStringLiteral("Värde: %1").arg(text));

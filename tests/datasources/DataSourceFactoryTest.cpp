@@ -3,6 +3,7 @@
 #include "config/VDataSource.h"
 #include "datasources/DisplayDataSourceFile.h"
 #include "datasources/DisplayDataSourceJSON.h"
+#include "datasources/DisplayDataSourceSQL.h"
 #include "datasources/DisplayDataSourceStatic.h"
 #include "datasources/DisplayDatasourceExpression.h"
 
@@ -44,7 +45,7 @@ TEST(DataSourceFactory, BuildsTheClassOfEachTypeCode) {
 
 TEST(DataSourceFactory, BuildsNothingForCodesWithoutAClass) {
     for (const int type :
-         std::initializer_list<int>{DisplayDataSourceType_None, DisplayDataSourceType_SQL, 7, -1, 1000}) {
+         std::initializer_list<int>{DisplayDataSourceType_None, 7, -1, 1000}) {
         EXPECT_EQ(TSource::CreateDerived("x", type, "cfg", 1000, TSource::ValueType_Text), nullptr) << type;
     }
 }
@@ -54,6 +55,7 @@ TEST(DataSourceFactory, ClassDefaultsHoldUntilTheFactorySetsTheInterval) {
     EXPECT_EQ(TDisplayDataSourceFile("f", "").TimeoutMsec(), 5000);
     EXPECT_EQ(TDisplayDataSourceJSON("j", "").TimeoutMsec(), 1000);
     EXPECT_EQ(TDisplayDatasourceExpression("e", "").TimeoutMsec(), 0);
+    EXPECT_EQ(TDisplayDataSourceSQL("q", "").TimeoutMsec(), 5000);
     EXPECT_EQ(TSource::CreateDerived("f", DisplayDataSourceType_File, "", 0, TSource::ValueType_Text)
                   ->TimeoutMsec(),
               0);
@@ -78,7 +80,7 @@ TEST(DataSourceFactory, BuildsFromARecordWithItsDescriptionAndPublicFlag) {
     EXPECT_EQ(source->TimeoutMsec(), 65535);
     EXPECT_EQ(source->GetConfiguration(), "now()");
 
-    record.SetDataSourceType(DisplayDataSourceType_SQL);
+    record.SetDataSourceType(7);
     EXPECT_EQ(TSource::CreateDerived(record), nullptr);
 }
 

@@ -27,6 +27,28 @@ TEST(OdbcConnectionString, ShowsEveryPasswordAsStars) {
     }
 }
 
+// What the window edits is the shown string; saving it keeps the passwords it still hides.
+TEST(OdbcConnectionString, HiddenPasswordsAreGivenBackTheirValues) {
+    const struct {
+        std::string original;
+        std::string edited;
+        std::string restored;
+    } cases[] = {
+        {"DSN=entre;UID=skylt;PWD=hemligt", "DSN=entre;UID=skylt;PWD=***", "DSN=entre;UID=skylt;PWD=hemligt"},
+        {"DSN=entre;PWD=hemligt", "DSN=utgang;UID=ny;PWD=***", "DSN=utgang;UID=ny;PWD=hemligt"},
+        {"DSN=entre;PWD=hemligt", "DSN=entre;PWD=nytt", "DSN=entre;PWD=nytt"},
+        {"DSN=entre;PWD=hemligt", "DSN=entre", "DSN=entre"},
+        {"pwd={he;mli}}gt};Server=db", "pwd=***;Server=db", "pwd={he;mli}}gt};Server=db"},
+        {"PWD=a;PWD=b", "PWD=***;PWD=***", "PWD=a;PWD=b"},
+        {"PWD={unclosed;Server=db", "PWD=***", "PWD={unclosed;Server=db"},
+        {"Password=x2", "PWD=***", "PWD=***"},
+        {"DSN=entre", "DSN=entre;PWD=***", "DSN=entre;PWD=***"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithPasswordsOf(c.edited, c.original), c.restored) << c.original << " / " << c.edited;
+    }
+}
+
 TEST(OdbcConnectionString, PasswordsAreWipedFromTextsAsWrittenAndAsMeant) {
     const auto passwords = ConnectionPasswords("DSN=entre;PWD={he;mli}}gt};Password=x2;UID=skylt;PWD=");
     EXPECT_EQ(passwords, (std::vector<std::string>{"{he;mli}}gt}", "he;mli}gt", "x2"}));

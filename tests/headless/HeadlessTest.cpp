@@ -11,6 +11,7 @@
 #include "simulator/SimServer.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
+#include "support/HeadlessApi.h"
 #include "support/HttpClient.h"
 #include "support/LoopbackDisplay.h"
 #include "support/LoopbackSocket.h"
@@ -327,17 +328,6 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// The address of the API that `headless`, started with "--api 127.0.0.1:0", says it listens on;
-// empty when it says nothing of the kind.
-std::string ApiUrl(ChildProcess& headless) {
-    if (!headless.WaitForOutput("API :API listening on 127.0.0.1:", 15s) ||
-        !headless.WaitForOutput("\n", 1s)) {
-        return {};
-    }
-    const std::size_t at = headless.Output().find("API listening on 127.0.0.1:") + 27;
-    return "http://127.0.0.1:" + std::to_string(std::stoi(headless.Output().substr(at)));
-}
-
 } // namespace
 
 // The HTTP API of the real program: a pushed value and a notification reach the virtual display,
@@ -356,7 +346,7 @@ TEST(HeadlessApiTest, TakesValuesAndNotificationsOverHttp) {
 
     ChildProcess headless(
         {VORLIX_HEADLESS_PROGRAM, "--api", "127.0.0.1:0", config.Path(), "--api-token-file", tokenFile});
-    const std::string url = ApiUrl(headless);
+    const std::string url = HeadlessApiUrl(headless);
     ASSERT_FALSE(url.empty()) << headless.Output();
     const std::vector<std::string> token = {"Authorization: Bearer e2e-token"};
     THttpClient client;
@@ -398,7 +388,7 @@ TEST(HeadlessApiTest, AValueOfSeveralLinesAddsNoCommandLine) {
         config.WriteRows(display, rows);
     }
     ChildProcess headless({VORLIX_HEADLESS_PROGRAM, "--api", "127.0.0.1:0", config.Path()});
-    const std::string url = ApiUrl(headless);
+    const std::string url = HeadlessApiUrl(headless);
     ASSERT_FALSE(url.empty()) << headless.Output();
 
     THttpClient client;
@@ -447,7 +437,7 @@ TEST(HeadlessStallTest, TheLogAndTheApiSayWhyADisplayGetsNothing) {
     config.WriteRows("Hall", rows);
     config.WriteRows("Stalled", TextRows({std::string(60000, 'x'), std::string(60000, 'y')}));
     ChildProcess headless({VORLIX_HEADLESS_PROGRAM, "--api", "127.0.0.1:0", config.Path()});
-    const std::string url = ApiUrl(headless);
+    const std::string url = HeadlessApiUrl(headless);
     ASSERT_FALSE(url.empty()) << headless.Output();
 
     ASSERT_TRUE(headless.WaitForOutput(

@@ -78,9 +78,10 @@ TEST_F(ApiServerTest, ListsEverySourceAndFindsOneByItsDecodedName) {
     const json sources = Document(all);
     ASSERT_EQ(sources.size(), 5u);
     EXPECT_EQ(sources[0], json::parse(R"({"name": "Counter", "kind": 3, "valueType": 0, "public": false,
-                                          "lines": [], "changed": null, "error": null})"));
+                                          "configuration": "", "lines": [], "changed": null, "error": null})"));
     EXPECT_EQ(sources[1]["public"], true);
     EXPECT_EQ(sources[2]["lines"], json::parse(R"(["Hej"])"));
+    EXPECT_EQ(sources[2]["configuration"], "Hej");
     EXPECT_TRUE(sources[2]["changed"].get<std::string>().starts_with("20")) << sources[2];
 
     const auto one = Send("GET", "/api/v1/sources/Entr%C3%A9%20Norr");

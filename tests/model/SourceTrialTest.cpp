@@ -53,7 +53,7 @@ TEST_F(SourceTrialTest, AnExpressionGivesItsResultAtOnceWithTheCurrentValues) {
 }
 
 TEST_F(SourceTrialTest, AKindWithoutValuesSaysSo) {
-    TSourceTrial trial(Candidate(DisplayDataSourceType_SQL, ""), model);
+    TSourceTrial trial(Candidate(DisplayDataSourceType_None, ""), model);
     const auto result = trial.Poll();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->Failed);

@@ -121,6 +121,10 @@ TEST(PackageFilesTest, HoldsTheProgramsTheServiceTheDesktopFilesTheManPagesTheDe
     EXPECT_NE(control.find("Depends: adduser, libc6 (>= "), std::string::npos)
         << "dependencies computed from the programs: " << control;
     EXPECT_NE(control.find("libqt6widgets6"), std::string::npos) << control;
+    // SQL sources: unixODBC's registry and tools, and the drivers a user may pick.
+    EXPECT_NE(control.find("Recommends: qt6-translations-l10n, unixodbc\n"), std::string::npos) << control;
+    EXPECT_NE(control.find("Suggests: libsqliteodbc, odbc-postgresql, odbc-mariadb\n"), std::string::npos)
+        << control;
 
     ExpectLicenceAndMaintainer(dir, deb);
 }

@@ -26,7 +26,7 @@ const std::string ReaderPassword = "p;w}d x";
 class OdbcPostgres : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Server = std::make_unique<PostgresServer>();
+        Server = &SuitePostgres();
         Server->Execute(
             "CREATE TABLE bokningar (namn text, tid time);"
             "INSERT INTO bokningar VALUES ('Björn', '10:00'), ('Anna', '09:30'), ('Cilla', '11:15');"
@@ -34,7 +34,6 @@ protected:
             "CREATE ROLE lasare LOGIN PASSWORD '" +
             ReaderPassword + "'; GRANT SELECT ON bokningar TO lasare;");
     }
-    static void TearDownTestSuite() { Server.reset(); }
     // Every run has ended, cancelled ones too, and let go of its connection.
     void TearDown() override { EXPECT_TRUE(WaitForDriverThreads(10s)); }
 
@@ -54,11 +53,11 @@ protected:
                                          text + "') > 0"));
     }
 
-    static std::unique_ptr<PostgresServer> Server;
+    static PostgresServer* Server;
     TSqlQueryWorker Worker;
 };
 
-std::unique_ptr<PostgresServer> OdbcPostgres::Server;
+PostgresServer* OdbcPostgres::Server = nullptr;
 
 TEST_F(OdbcPostgres, RowsBecomeValueLines) {
     TOdbcConnection connection;

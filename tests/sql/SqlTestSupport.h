@@ -3,6 +3,7 @@
 #include "datasources/SqlQueryWorker.h"
 #include "platform/VorlixError.h"
 #include "support/ChildProcess.h"
+#include "support/PostgresServer.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
@@ -36,6 +37,10 @@ public:
 private:
     TempDir FDir;
 };
+
+// The one PostgreSQL server of the test program, started on first use (starting one takes seconds)
+// and stopped when the program ends. Fails with std::runtime_error when it cannot start.
+PostgresServer& SuitePostgres();
 
 // The message of the EVorlixError that `action` fails with.
 inline std::string Failure(const std::function<void()>& action) {

@@ -1,4 +1,5 @@
 #include "WindowProbe.h"
+#include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
 
 #include "clients/DisplayType.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFileDialog>
@@ -28,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -387,6 +390,68 @@ TEST_F(ConfigurationEditTest, TheTestButtonFetchesInTheBackground) {
     EXPECT_TRUE(Label(dialog, "LblTestResult").startsWith("Fel: "))
         << Label(dialog, "LblTestResult").toStdString();
     EXPECT_TRUE(SourceNames().empty()) << "trying saves nothing";
+}
+
+TEST_F(ConfigurationEditTest, AnSqlSourceOffersTheDataSourcesOfOdbcIniAndIsTestedInTheBackground) {
+    const std::string database = (config.Dir().Path() / "entre.db").string();
+    RunToEnd({"/usr/bin/sqlite3", database, "CREATE TABLE besok (antal INTEGER); INSERT INTO besok VALUES (42);"});
+    const auto ini = config.Dir().Write("odbc.ini", "[vorlix-entre]\nDriver=SQLite3\nDatabase=" + database + "\n");
+    setenv("ODBCINI", ini.c_str(), 1);
+    config.Write();
+    Open();
+    QDialog* dialog = OpenSources();
+    Button(dialog, "BtnAdd")->click();
+    Type(dialog, "EdName", "Entre");
+    Choose(dialog, "CbKind", "SQL Databas");
+    auto* connection = Find<QLineEdit>(dialog, QStringLiteral("EdConnection"));
+    ASSERT_NE(connection->completer(), nullptr);
+    EXPECT_TRUE(qobject_cast<QStringListModel*>(connection->completer()->model())
+                    ->stringList()
+                    .contains(QStringLiteral("DSN=vorlix-entre")));
+    connection->setText(QStringLiteral("DSN=vorlix-entre"));
+    Type(dialog, "EdQuery", "DELETE FROM besok");
+    EXPECT_EQ(Label(dialog, "LblConfigurationProblem"),
+              "Frågan för källan Entre ska börja med SELECT eller WITH, inte \"DELETE\"");
+    EXPECT_FALSE(Button(dialog, "BtnSave")->isEnabled());
+
+    const struct {
+        QString query;
+        QString shown;
+    } cases[] = {
+        {"SELECT antal FROM besok", "Värde: 42"},
+        {"SELECT antal FROM saknas",
+         "Fel: Källan Entre kan inte läsa databasen: SQL query failed: [SQLite]no such table: saknas (1) "
+         "(SQLSTATE HY000)"},
+    };
+    for (const auto& c : cases) {
+        Type(dialog, "EdQuery", c.query);
+        Button(dialog, "BtnSqlTest")->click();
+        EXPECT_EQ(Label(dialog, "LblSqlTestResult"), "Hämtar …") << "the window goes on while it asks";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Label(dialog, "LblSqlTestResult") != "Hämtar …"; }, 10000));
+        EXPECT_EQ(Label(dialog, "LblSqlTestResult"), c.shown);
+    }
+    EXPECT_TRUE(SourceNames().empty()) << "trying saves nothing";
+    Type(dialog, "EdQuery", "SELECT antal FROM besok");
+    Button(dialog, "BtnSave")->click();
+    unsetenv("ODBCINI");
+    ASSERT_EQ(SourceNames(), std::vector<std::string>{"Entre"});
+    const auto& source = window->Session().Model().DataSourceRecords()[0];
+    EXPECT_EQ(source.DataSourceType(), DisplayDataSourceType_SQL);
+    EXPECT_EQ(source.Configuration(), "DSN=vorlix-entre|SELECT antal FROM besok");
+    EXPECT_EQ(source.Timeout(), 5000);
+}
+
+TEST_F(ConfigurationEditTest, AnSqlSourcesPasswordStaysHiddenAndIsKeptOnSaving) {
+    config.AddSource("Bokning", DisplayDataSourceType_SQL, 0, "DSN=entre;UID=skylt;PWD={hem;ligt}|SELECT 1");
+    config.Write();
+    Open();
+    QDialog* dialog = OpenSources();
+    Select(dialog, "Bokning");
+    EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("EdConnection"))->text(), "DSN=entre;UID=skylt;PWD=***");
+    Type(dialog, "EdQuery", "SELECT 2");
+    Button(dialog, "BtnSave")->click();
+    EXPECT_EQ(window->Session().Model().DataSourceRecords()[0].Configuration(),
+              "DSN=entre;UID=skylt;PWD={hem;ligt}|SELECT 2");
 }
 
 TEST_F(ConfigurationEditTest, RenamingOffersToRenameTheReferences) {

@@ -1,5 +1,6 @@
 // vorlix-client: keeps the displays of the configuration in the current directory up to date.
 
+#include "app/ProgramEnd.h"
 #include "integration/ApiServer.h"
 #include "integration/MqttBridge.h"
 #include "integration/SessionGateway.h"
@@ -20,7 +21,10 @@
 #include <system_error>
 #include <vector>
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// Runs the program as its command line asks; answers its exit status once the window is gone.
+int Run(int argc, char* argv[]) {
     // Answered before the toolkit starts, so that --help and --version need no display server.
     TApiOptions apiOptions;
     TMqttOptions mqttOptions;
@@ -75,4 +79,10 @@ int main(int argc, char* argv[]) {
     }
     window.show();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return EndProgram(Run(argc, argv));
 }

@@ -5,6 +5,7 @@
 // problems.
 
 #include "app/HeadlessOptions.h"
+#include "app/ProgramEnd.h"
 #include "integration/ApiServer.h"
 #include "integration/MqttBridge.h"
 #include "integration/SessionGateway.h"
@@ -85,9 +86,8 @@ int Check(const std::string& directory) {
     return loaded.Problems.empty() && loaded.RulesProblems.empty() ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// Runs the program as its command line asks; answers its exit status.
+int Run(int argc, char** argv) {
     THeadlessOptions options;
     if (const auto status =
             AnswerProgramArguments(HeadlessProgramOptions(options), argc, argv, std::cout, std::cerr)) {
@@ -148,4 +148,10 @@ int main(int argc, char** argv) {
     TSessionDriver(session, [&service] { service.Alive(); }).Run();
     service.Stopping();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return EndProgram(Run(argc, argv));
 }

@@ -1,0 +1,6 @@
+#include "SqlTestSupport.h"
+
+PostgresServer& SuitePostgres() {
+    static PostgresServer server;
+    return server;
+}
