@@ -10,8 +10,7 @@ class TSqlQueryWorker;
 
 // The rows of an SQL query through ODBC, each row one value line. The query runs on a worker of
 // its own: a due refresh (the interval has passed) starts it, when none is running, and answers
-// false; the first refresh after
-// it has finished takes its rows as the value and answers true. A failure (one that the database
+// false; the first refresh after it has finished takes its rows as the value and answers true. A failure (one that the database
 // answers, a connection that cannot be opened, no answer in time) becomes the value "Error
 // Datasource NAME while querying:WHY" and is logged when it differs from the one before; the
 // connection is opened again by the next due query. The password of the connection string never
