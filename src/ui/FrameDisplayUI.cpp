@@ -45,6 +45,8 @@ constexpr int DisplayWidths[] = {64, 128};
 constexpr int DefaultDisplayWidth = 64;
 // Entries a drop-down list shows at a time; the rest scroll.
 constexpr int VisibleChoices = 12;
+// The mirror's LEDs are at most this many pixels wide.
+constexpr int MirrorZoom = 4;
 // Letters of a font's name the row editor shows.
 constexpr int FontNameLength = 14;
 // Values of sources and marks of rows are shown anew this often.
@@ -179,6 +181,8 @@ QWidget* TFrameDisplay::BuildSettings() {
     LblStatus->setMinimumWidth(1);
     left->addWidget(LblStatus);
     FMirror = Named(new TLedDisplayView(header), "Mirror", QStringLiteral("Det skärmen visar just nu"));
+    // Large enough to read; a wide window gives its height to the rows instead.
+    FMirror->SetLargestZoom(MirrorZoom);
     left->addWidget(FMirror);
     FWeekPanel = new TWeekPanel(FCycle, [this] { return RaiseSaveChanges(); }, header);
     left->addWidget(FWeekPanel);

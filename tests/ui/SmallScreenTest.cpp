@@ -125,9 +125,11 @@ protected:
 TEST_F(SmallScreenTest, TheDisplayPageFitsWithTheRowEditorClosedAndOpen) {
     std::vector<QPushButton*> buttons = TopBar();
     buttons.push_back(Button(page, "CmdAddRow"));
+    const QTableView* table = RowTable(page);
     {
         SCOPED_TRACE("editor closed");
         ExpectFitsSmallScreens(window.get(), buttons);
+        EXPECT_GE(table->viewport()->height(), 2 * table->rowHeight(0)) << "two rows of the table show";
     }
     RowButton(page, 1, "BtnChange")->click();
     ASSERT_TRUE(Find<QWidget>(page, QStringLiteral("GrpRowRule"))->isVisible());
@@ -136,7 +138,6 @@ TEST_F(SmallScreenTest, TheDisplayPageFitsWithTheRowEditorClosedAndOpen) {
     {
         SCOPED_TRACE("editor open");
         ExpectFitsSmallScreens(window.get(), buttons);
-        const QTableView* table = RowTable(page);
         EXPECT_GE(table->viewport()->height(), table->rowHeight(0)) << "a row of the table shows";
     }
 }
