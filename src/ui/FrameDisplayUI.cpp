@@ -236,10 +236,6 @@ QWidget* TFrameDisplay::BuildEditor() {
     TxtTimeout->setMaxLength(9);
     TxtTimeout->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtTimeout));
-    BtnSave = Named(new QPushButton(QStringLiteral("Spara"), PanEditRow), "BtnSave",
-                    QStringLiteral("Spara raden och alla filer (Enter)"));
-    BtnReset = Named(new QPushButton(QStringLiteral("Återställ"), PanEditRow), "BtnReset",
-                     QStringLiteral("Stäng redigeraren utan att spara (Esc)"));
     auto* textCaption = new QHBoxLayout;
     textCaption->addWidget(FieldLabel(TRowTableModel::TextColumn, CmbText, PanEditRow));
     textCaption->addStretch();
@@ -308,6 +304,11 @@ QBoxLayout* TFrameDisplay::BuildEditorEnd() {
     LblRowCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblRowCheck->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     end->addWidget(LblRowCheck, 1);
+    // Made after the fields, which Tab reaches first.
+    BtnSave = Named(new QPushButton(QStringLiteral("Spara"), PanEditRow), "BtnSave",
+                    QStringLiteral("Spara raden och alla filer (Enter)"));
+    BtnReset = Named(new QPushButton(QStringLiteral("Återställ"), PanEditRow), "BtnReset",
+                     QStringLiteral("Stäng redigeraren utan att spara (Esc)"));
     end->addWidget(BtnSave, 0, Qt::AlignBottom);
     end->addWidget(BtnReset, 0, Qt::AlignBottom);
     return end;
