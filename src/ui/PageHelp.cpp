@@ -1,9 +1,12 @@
 #include "ui/PageHelp.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +66,11 @@ void ShowPageHelp(QWidget* parent, THelpTopic topic) {
         layout->addWidget(buttons);
     }
     window->findChild<QLabel*>(QStringLiteral("LblHelp"))->setText(HelpText(topic));
+    // As high as its text, within the screen: a window otherwise opens at most two thirds as high
+    // as the screen, which at 200 % cuts the text short.
+    const QSize room = window->screen()->availableGeometry().size() - FrameAllowance();
+    const int width = window->sizeHint().width();
+    window->resize(QSize(width, window->layout()->totalHeightForWidth(width)).boundedTo(room));
     window->show();
     window->raise();
     window->activateWindow();

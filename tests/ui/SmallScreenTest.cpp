@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -36,18 +38,28 @@ QRect ShownPart(const QWidget* widget, const QWidget* window) {
     return shown;
 }
 
-// Fields and buttons keep at least the height they need to show their text.
+// Fields and buttons keep at least the height they need to show their text, and so do labels, but
+// those that keep a fixed place whatever they say.
 void ExpectNothingSqueezed(const QWidget* window) {
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || widget->window() != window) {
+            continue;
+        }
+        const std::string what =
+            widget->objectName().toStdString() + " " + widget->property("text").toString().left(40).toStdString();
         const bool field = qobject_cast<const QLineEdit*>(widget) != nullptr ||
                            qobject_cast<const QComboBox*>(widget) != nullptr ||
                            qobject_cast<const QAbstractButton*>(widget) != nullptr;
         // The text field inside a spin box or a combo box is laid out by its box.
         const bool part = qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) != nullptr ||
                           qobject_cast<const QComboBox*>(widget->parentWidget()) != nullptr;
-        if (field && !part && widget->isVisibleTo(window) && widget->window() == window) {
-            EXPECT_GE(widget->height(), widget->minimumSizeHint().height())
-                << widget->objectName().toStdString() << " " << widget->property("text").toString().toStdString();
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        if (field && !part) {
+            EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << what;
+        } else if (label != nullptr && label->sizePolicy().verticalPolicy() != QSizePolicy::Ignored) {
+            EXPECT_GE(label->height(), label->wordWrap() ? label->heightForWidth(label->width())
+                                                         : label->minimumSizeHint().height())
+                << what;
         }
     }
 }
@@ -85,12 +97,15 @@ std::vector<QPushButton*> ShownButtons(const QWidget* dialog) {
     return buttons;
 }
 
-// A dialog opens within the screen (the test's screen is 800 × 600).
+// A dialog opens within the screen it is on, its texts whole.
 void ExpectOpenedWithinTheScreen(const QDialog* dialog) {
     ASSERT_TRUE(dialog->isVisible());
     QCoreApplication::processEvents();
     const QSize opened = dialog->size() + FrameAllowance();
-    EXPECT_TRUE(opened.width() <= 800 && opened.height() <= 600) << "opened at " << Text(opened);
+    const QSize screen = dialog->screen()->availableGeometry().size();
+    EXPECT_TRUE(opened.width() <= screen.width() && opened.height() <= screen.height())
+        << "opened at " << Text(opened) << " on " << Text(screen);
+    ExpectNothingSqueezed(dialog);
 }
 
 // The demo's window on the small screens of an operator, in every state of its display page and
