@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,11 +65,7 @@ void ShowPageHelp(QWidget* parent, THelpTopic topic) {
         layout->addWidget(buttons);
     }
     window->findChild<QLabel*>(QStringLiteral("LblHelp"))->setText(HelpText(topic));
-    // As high as its text, within the screen: a window otherwise opens at most two thirds as high
-    // as the screen, which at 200 % cuts the text short.
-    const QSize room = window->screen()->availableGeometry().size() - FrameAllowance();
-    const int width = window->sizeHint().width();
-    window->resize(QSize(width, window->layout()->totalHeightForWidth(width)).boundedTo(room));
+    FitContents(*window);
     window->show();
     window->raise();
     window->activateWindow();

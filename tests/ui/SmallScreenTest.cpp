@@ -97,14 +97,14 @@ std::vector<QPushButton*> ShownButtons(const QWidget* dialog) {
     return buttons;
 }
 
-// A dialog opens within the screen it is on, its texts whole.
-void ExpectOpenedWithinTheScreen(const QDialog* dialog) {
+// A dialog lies within the screen it is on, its texts whole.
+void ExpectWithinTheScreen(const QDialog* dialog) {
     ASSERT_TRUE(dialog->isVisible());
     QCoreApplication::processEvents();
-    const QSize opened = dialog->size() + FrameAllowance();
-    const QSize screen = dialog->screen()->availableGeometry().size();
-    EXPECT_TRUE(opened.width() <= screen.width() && opened.height() <= screen.height())
-        << "opened at " << Text(opened) << " on " << Text(screen);
+    const QRect framed(dialog->pos(), dialog->size() + FrameAllowance());
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(framed)) << "at " << framed.x() << "," << framed.y() << " " << Text(framed.size())
+                                         << " on " << Text(screen.size());
     ExpectNothingSqueezed(dialog);
 }
 
@@ -168,7 +168,7 @@ TEST_F(SmallScreenTest, TheSourcesDialogFitsOnEveryKindsPage) {
     Button(window.get(), "BtnDatasources")->click();
     Button(window.get(), "BtnEditSources")->click();
     QDialog* dialog = Dialog("SourcesDialog");
-    ExpectOpenedWithinTheScreen(dialog);
+    ExpectWithinTheScreen(dialog);
     auto* kinds = Find<QComboBox>(dialog, QStringLiteral("CbKind"));
     ASSERT_GT(kinds->count(), 1);
     for (int kind = 0; kind < kinds->count(); ++kind) {
@@ -181,7 +181,7 @@ TEST_F(SmallScreenTest, TheSourcesDialogFitsOnEveryKindsPage) {
 TEST_F(SmallScreenTest, TheDisplaysDialogFitsForEveryKind) {
     Button(window.get(), "BtnDisplaysEdit")->click();
     QDialog* dialog = Dialog("DisplaysDialog");
-    ExpectOpenedWithinTheScreen(dialog);
+    ExpectWithinTheScreen(dialog);
     auto* kinds = Find<QComboBox>(dialog, QStringLiteral("CbDisplayKind"));
     for (int kind = 0; kind < kinds->count(); ++kind) {
         SCOPED_TRACE(kinds->itemText(kind).toStdString());
@@ -190,14 +190,16 @@ TEST_F(SmallScreenTest, TheDisplaysDialogFitsForEveryKind) {
     }
 }
 
-// However many windows the operator adds.
+// It stays within the screen as the operator adds windows, however many.
 TEST_F(SmallScreenTest, TheBrightnessDialogFitsWithManyWindows) {
     Button(page, "BtnBrightnessWindows")->click();
     QDialog* dialog = Dialog("BrightnessWindowsDialog");
-    ExpectOpenedWithinTheScreen(dialog);
-    ExpectFitsSmallScreens(dialog, ShownButtons(dialog));
+    ExpectWithinTheScreen(dialog);
     for (int line = 0; line < 12; ++line) {
         Button(dialog, "BtnAddWindow")->click();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE("line " + std::to_string(line + 1));
+        ExpectWithinTheScreen(dialog);
     }
     ExpectFitsSmallScreens(dialog, ShownButtons(dialog));
 }
@@ -206,7 +208,7 @@ TEST_F(SmallScreenTest, TheHelpWindowFitsForEachPage) {
     for (const THelpTopic topic : {THelpTopic::DisplayPage, THelpTopic::SourcesPage}) {
         ShowPageHelp(window.get(), topic);
         QDialog* help = Dialog("HelpWindow");
-        ExpectOpenedWithinTheScreen(help);
+        ExpectWithinTheScreen(help);
         ExpectFitsSmallScreens(help, ShownButtons(help));
         // The next opens as new.
         delete help;
