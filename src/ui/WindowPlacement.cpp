@@ -25,7 +25,10 @@ void FitContents(QWidget& window) {
     const QSize room = screen.size() - FrameAllowance();
     const QSize now = window.isVisible() ? window.size() : QSize(0, 0);
     const int width = std::min(std::max(now.width(), window.sizeHint().width()), room.width());
-    const int height = std::min(std::max(now.height(), window.layout()->totalHeightForWidth(width)), room.height());
+    const QLayout& layout = *window.layout();
+    const int needed =
+        layout.hasHeightForWidth() ? layout.totalHeightForWidth(width) : window.sizeHint().height();
+    const int height = std::min(std::max(now.height(), needed), room.height());
     window.resize(width, height);
     // Before it shows, the dialog is placed over its parent, within the screen, when it opens.
     if (window.isVisible()) {
