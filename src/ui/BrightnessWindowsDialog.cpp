@@ -3,6 +3,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Named.h"
 #include "ui/WeekdayBoxes.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -75,10 +76,12 @@ TBrightnessWindowsDialog::TBrightnessWindowsDialog(const std::vector<TBrightness
     connect(add, &QPushButton::clicked, this, [this] {
         AddLine(TBrightnessWindow());
         Recheck();
+        FitContents(*this);
     });
     connect(BtnSave, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { SaveClick(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     Recheck();
+    FitContents(*this);
 }
 
 void TBrightnessWindowsDialog::AddLine(const TBrightnessWindow& window) {
@@ -117,6 +120,8 @@ void TBrightnessWindowsDialog::AddLine(const TBrightnessWindow& window) {
     }
     connect(remove, &QPushButton::clicked, this, [this, widget = line.Widget] { RemoveLine(widget); });
     FLinesLayout->addWidget(line.Widget);
+    // At once, not once the event loop gets to it, so that the dialog's size counts it.
+    line.Widget->show();
     FLines.push_back(line);
 }
 

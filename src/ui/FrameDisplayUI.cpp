@@ -45,6 +45,10 @@ constexpr int DisplayWidths[] = {64, 128};
 constexpr int DefaultDisplayWidth = 64;
 // Entries a drop-down list shows at a time; the rest scroll.
 constexpr int VisibleChoices = 12;
+// The mirror's LEDs are at most this many pixels wide.
+constexpr int MirrorZoom = 4;
+// Letters of a font's name the row editor shows.
+constexpr int FontNameLength = 14;
 // Values of sources and marks of rows are shown anew this often.
 constexpr int LiveValuesMsec = 500;
 
@@ -177,6 +181,8 @@ QWidget* TFrameDisplay::BuildSettings() {
     LblStatus->setMinimumWidth(1);
     left->addWidget(LblStatus);
     FMirror = Named(new TLedDisplayView(header), "Mirror", QStringLiteral("Det skärmen visar just nu"));
+    // Large enough to read; a wide window gives its height to the rows instead.
+    FMirror->SetLargestZoom(MirrorZoom);
     left->addWidget(FMirror);
     FWeekPanel = new TWeekPanel(FCycle, [this] { return RaiseSaveChanges(); }, header);
     left->addWidget(FWeekPanel);
@@ -216,6 +222,9 @@ QWidget* TFrameDisplay::BuildEditor() {
     CmbText->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmbText->setMinimumContentsLength(12);
     CmbFont = NewChoice("CmbFont", QStringLiteral("Fält och font på skärmen"), PanEditRow);
+    // The longest fonts' names end in "…", so that the form fits a small screen on one line.
+    CmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CmbFont->setMinimumContentsLength(FontNameLength);
     CmbAlign = NewChoice("CmbAlign", QStringLiteral("Justering i fältet"), PanEditRow);
     CmbFgColor = NewChoice("CmbFgColor", QStringLiteral("Textens färg"), PanEditRow);
     CmbBgColor = NewChoice("CmbBgColor", QStringLiteral("Bakgrundens färg"), PanEditRow);
@@ -227,10 +236,6 @@ QWidget* TFrameDisplay::BuildEditor() {
     TxtTimeout->setMaxLength(9);
     TxtTimeout->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtTimeout));
-    BtnSave = Named(new QPushButton(QStringLiteral("Spara"), PanEditRow), "BtnSave",
-                    QStringLiteral("Spara raden och alla filer (Enter)"));
-    BtnReset = Named(new QPushButton(QStringLiteral("Återställ"), PanEditRow), "BtnReset",
-                     QStringLiteral("Stäng redigeraren utan att spara (Esc)"));
     auto* textCaption = new QHBoxLayout;
     textCaption->addWidget(FieldLabel(TRowTableModel::TextColumn, CmbText, PanEditRow));
     textCaption->addStretch();
@@ -247,22 +252,11 @@ QWidget* TFrameDisplay::BuildEditor() {
         form->addWidget(FieldLabel(column, field, PanEditRow), 0, place);
         form->addWidget(field, 1, place++);
     }
-    form->addWidget(BtnSave, 1, place++);
-    form->addWidget(BtnReset, 1, place);
 
     FRuleGroup = new TRowRuleGroup(FModel, PanEditRow);
     FRuleGroup->SetOnChanged([this] { RefreshCheck(); });
     outer->addWidget(FRuleGroup);
-
-    // Always there, empty when all is well, so that the preview does not jump.
-    LblRowCheck = Named(new QLabel(PanEditRow), "LblRowCheck", QString());
-    LblRowCheck->setTextFormat(Qt::PlainText);
-    LblRowCheck->setFixedHeight(LblRowCheck->fontMetrics().height());
-    outer->addWidget(LblRowCheck);
-
-    FPreview = Named(new TLedDisplayView(PanEditRow), "Preview",
-                     QStringLiteral("Så här visar skärmen raden, med källans aktuella värde"));
-    outer->addWidget(FPreview);
+    outer->addLayout(BuildEditorEnd());
 
     connect(CmbText, &QComboBox::activated, this, [this] { CbUsingParameter->setChecked(true); });
     connect(CmbText->lineEdit(), &QLineEdit::textEdited, this,
@@ -290,6 +284,34 @@ QWidget* TFrameDisplay::BuildEditor() {
     reset->setContext(Qt::WidgetWithChildrenShortcut);
     connect(reset, &QShortcut::activated, BtnReset, &QPushButton::click);
     return PanEditRow;
+}
+
+// Under the fields: the row as the display will show it, what keeps it from being saved, and the
+// buttons.
+QBoxLayout* TFrameDisplay::BuildEditorEnd() {
+    auto* end = new QHBoxLayout;
+    FPreview = Named(new TLedDisplayView(PanEditRow), "Preview",
+                     QStringLiteral("Så här visar skärmen raden, med källans aktuella värde"));
+    // Its height counts in the page's smallest size, which a height for a width does not.
+    FPreview->setSizePolicy(QSizePolicy::Preferred, FPreview->sizePolicy().verticalPolicy());
+    FPreview->setMinimumHeight(FPreview->sizeHint().height());
+    end->addWidget(FPreview);
+    // Always there, empty when all is well; as high as the preview whatever it says, so that
+    // nothing jumps; the whole message in its tooltip.
+    LblRowCheck = Named(new QLabel(PanEditRow), "LblRowCheck", QString());
+    LblRowCheck->setTextFormat(Qt::PlainText);
+    LblRowCheck->setWordWrap(true);
+    LblRowCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblRowCheck->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    end->addWidget(LblRowCheck, 1);
+    // Made after the fields, which Tab reaches first.
+    BtnSave = Named(new QPushButton(QStringLiteral("Spara"), PanEditRow), "BtnSave",
+                    QStringLiteral("Spara raden och alla filer (Enter)"));
+    BtnReset = Named(new QPushButton(QStringLiteral("Återställ"), PanEditRow), "BtnReset",
+                     QStringLiteral("Stäng redigeraren utan att spara (Esc)"));
+    end->addWidget(BtnSave, 0, Qt::AlignBottom);
+    end->addWidget(BtnReset, 0, Qt::AlignBottom);
+    return end;
 }
 
 QLabel* TFrameDisplay::BuildRowsNotLoaded() {
@@ -522,7 +544,7 @@ void TFrameDisplay::RefreshCurrentRow() {
     if (FCurrentRow == nullptr) {
         CmbText->setCurrentIndex(-1);
         CmbText->clearEditText();
-        PanEditRow->hide();
+        ShowEditor(false);
         return;
     }
     const TRowEditorFields fields = TRowEditorFields::WithRuleOf(*FCurrentRow);
@@ -538,8 +560,16 @@ void TFrameDisplay::RefreshCurrentRow() {
     FRuleGroup->Show(fields.Rule.value_or(TRowRuleFields()));
     BtnReset->setEnabled(true);
     RefreshCheck();
-    PanEditRow->show();
+    ShowEditor(true);
     UpdatePreview();
+}
+
+// The editor's preview takes the place of the mirror and the coming week, so that the page fits a
+// small screen with the editor open.
+void TFrameDisplay::ShowEditor(bool shown) {
+    FMirror->setVisible(!shown);
+    FWeekPanel->setVisible(!shown);
+    PanEditRow->setVisible(shown);
 }
 
 // What keeps the row from being saved is shown in red and "Spara" waits; a correction "Spara"
@@ -548,6 +578,7 @@ void TFrameDisplay::RefreshCheck() {
     const TRowEditorCheck check = TRowEditorCheck::Of(EditorFields());
     BtnSave->setEnabled(check.Saveable());
     LblRowCheck->setText(check.Saveable() ? check.Correction : check.Problems.join(QStringLiteral(" · ")));
+    LblRowCheck->setToolTip(LblRowCheck->text());
     LblRowCheck->setStyleSheet(check.Saveable() ? QString() : QStringLiteral("color: rgb(217, 32, 50);"));
 }
 

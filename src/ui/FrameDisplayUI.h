@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -79,6 +80,7 @@ protected:
 private:
     QWidget* BuildSettings();
     QWidget* BuildEditor();
+    QBoxLayout* BuildEditorEnd();
     QWidget* BuildRowTable();
     QLabel* BuildRowsNotLoaded();
     void FillChoices();
@@ -91,6 +93,7 @@ private:
     void BtnResetClick();
     void CloseEditor();
     void RefreshCurrentRow();
+    void ShowEditor(bool shown);
     TRowEditorFields EditorFields() const;
     void RefreshCheck();
     void UpdatePreview();

@@ -29,6 +29,12 @@ void TLedDisplayView::SetDisplayWidth(int width) {
     }
 }
 
+void TLedDisplayView::SetLargestZoom(int zoom) {
+    FLargestZoom = std::clamp(zoom, 1, MaxZoom);
+    updateGeometry();
+    update();
+}
+
 void TLedDisplayView::Refresh() {
     TSimFrame frame = FDisplay->Frame();
     const int brightness = FDisplay->Brightness();
@@ -40,7 +46,7 @@ void TLedDisplayView::Refresh() {
 }
 
 int TLedDisplayView::ZoomFor(int width) const {
-    return std::clamp(width / FDisplay->Width(), 1, MaxZoom);
+    return std::clamp(width / FDisplay->Width(), 1, FLargestZoom);
 }
 
 int TLedDisplayView::heightForWidth(int width) const {

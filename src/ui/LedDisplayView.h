@@ -19,6 +19,8 @@ public:
     TSimDisplay& Display() { return *FDisplay; }
     // A display of another width starts empty; the same width keeps what it shows.
     void SetDisplayWidth(int width);
+    // LEDs at most `zoom` pixels wide, however wide the widget: the view then takes no more height.
+    void SetLargestZoom(int zoom);
     void Refresh();
     // What the view shows now, as of the last Refresh().
     const TSimFrame& Frame() const { return FFrame; }
@@ -37,4 +39,5 @@ private:
     std::unique_ptr<TSimDisplay> FDisplay;
     TSimFrame FFrame;
     int FBrightness = 100;
+    int FLargestZoom = MaxZoom;
 };

@@ -1,5 +1,7 @@
 #include "ui/PageHelp.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -63,6 +65,7 @@ void ShowPageHelp(QWidget* parent, THelpTopic topic) {
         layout->addWidget(buttons);
     }
     window->findChild<QLabel*>(QStringLiteral("LblHelp"))->setText(HelpText(topic));
+    FitContents(*window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -77,23 +77,24 @@ TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
     LblWhenResult = Named(new QLabel(this), "LblWhenResult", QString());
     LblWhenResult->setMinimumWidth(1);
 
+    // Two lines, so that the editor fits a small screen: the condition beside the times, its value
+    // under it.
     days->addWidget(Labelled(QStringLiteral("Från"), EdFrom, this));
     days->addWidget(Labelled(QStringLiteral("Till"), EdTo, this));
     days->addStretch();
-    grid->addLayout(days, 0, 0, 1, 2);
+    grid->addLayout(days, 0, 0);
     auto* second = new QHBoxLayout;
     second->addWidget(Labelled(QStringLiteral("Från datum"), EdFirstDate, this));
     second->addWidget(Labelled(QStringLiteral("Till datum"), EdLastDate, this));
     second->addWidget(Labelled(QStringLiteral("Max ålder (s)"), EdMaxAge, this));
     second->addWidget(CbFallback);
     second->addStretch();
-    grid->addLayout(second, 1, 0, 1, 2);
-    auto* condition = new QHBoxLayout;
+    grid->addLayout(second, 1, 0);
     QWidget* whenCell = Labelled(QStringLiteral("Villkor"), EdWhen, this);
     whenCell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    condition->addWidget(whenCell, 2);
-    condition->addWidget(LblWhenResult, 1);
-    grid->addLayout(condition, 2, 0, 1, 2);
+    grid->addWidget(whenCell, 0, 1);
+    grid->addWidget(LblWhenResult, 1, 1);
+    grid->setColumnStretch(1, 1);
 
     for (QLineEdit* field : {EdFrom, EdTo, EdFirstDate, EdLastDate, EdWhen, EdMaxAge}) {
         connect(field, &QLineEdit::textChanged, this, [this] { FieldChanged(); });

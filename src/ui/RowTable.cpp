@@ -144,6 +144,11 @@ QWidget* TRowTable::ButtonCell(int row) const {
     return indexWidget(FModel.index(row, TRowTableModel::ButtonsColumn));
 }
 
+QSize TRowTable::minimumSizeHint() const {
+    return {QTableView::minimumSizeHint().width(),
+            horizontalHeader()->sizeHint().height() + verticalHeader()->defaultSectionSize() + 2 * frameWidth()};
+}
+
 void TRowTable::keyPressEvent(QKeyEvent* event) {
     if (!ActOnKey(*event)) {
         QTableView::keyPressEvent(event);

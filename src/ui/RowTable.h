@@ -32,6 +32,8 @@ public:
 
     // The buttons of a row, in the last cell; nullptr for a row that has none.
     QWidget* ButtonCell(int row) const;
+    // As low as its header and one row, so that the page fits a small screen with the editor open.
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,7 +3,10 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +17,25 @@ const QString SplitKey = QStringLiteral("window/split");
 
 QSize FrameAllowance() {
     return {16, 40};
+}
+
+void FitContents(QWidget& window) {
+    window.layout()->activate();
+    const QRect screen = window.screen()->availableGeometry();
+    const QSize room = screen.size() - FrameAllowance();
+    const QSize now = window.isVisible() ? window.size() : QSize(0, 0);
+    const int width = std::min(std::max(now.width(), window.sizeHint().width()), room.width());
+    const QLayout& layout = *window.layout();
+    const int needed =
+        layout.hasHeightForWidth() ? layout.totalHeightForWidth(width) : window.sizeHint().height();
+    const int height = std::min(std::max(now.height(), needed), room.height());
+    window.resize(width, height);
+    // Before it shows, the dialog is placed over its parent, within the screen, when it opens.
+    if (window.isVisible()) {
+        const QSize framed = window.size() + FrameAllowance();
+        window.move(std::clamp(window.x(), screen.left(), screen.left() + screen.width() - framed.width()),
+                    std::clamp(window.y(), screen.top(), screen.top() + screen.height() - framed.height()));
+    }
 }
 
 void PlaceWindow(QWidget& window, QSize designed) {

@@ -23,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
 // How wide a bold caption of the header is, with the padding its style gives it.
@@ -238,9 +236,7 @@ TEST_F(DefaultLayoutTest, TheWindowOpensAsItWasLeft) {
 }
 
 TEST_F(DefaultLayoutTest, TheDemoOpensOnItsTcpDisplayAndEveryRowFitsOrScrolls) {
-    std::filesystem::copy(std::filesystem::path(VORLIX_SOURCE_DIR) / "examples" / "demo", config.Dir().Path(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
+    CopyDemo(config.Dir().Path());
     Open(config.Path());
     EXPECT_TRUE(Find<QWidget>(window.get(), QStringLiteral("Frame_Entre_Norra"))->isVisible());
     for (const char* name : {"Frame_Entre_Norra", "Frame_Debug"}) {

@@ -10,6 +10,12 @@
 
 #include <algorithm>
 
+void CopyDemo(const std::filesystem::path& directory) {
+    std::filesystem::copy(std::filesystem::path(VORLIX_SOURCE_DIR) / "examples" / "demo", directory,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
+
 std::vector<std::string> LogLines(const QObject* window) {
     QCoreApplication::processEvents();
     const auto* log = Find<QListWidget>(window, QStringLiteral("LogWnd"));

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ template <typename TWidget> TWidget* Find(const QObject* parent, const QString& 
     }
     return found;
 }
+
+// The demo configuration (examples/demo) copied into `directory`, as a newcomer gets it.
+void CopyDemo(const std::filesystem::path& directory);
 
 // The log lines, newest first, after the queued ones have arrived.
 std::vector<std::string> LogLines(const QObject* window);
