@@ -68,7 +68,8 @@ std::string SwedishMessage(const TSyntaxError& error) {
     case TSyntaxFault::NumberParameterExpected:
         return "Värde " + std::to_string(error.Parameter) + " till " + error.Symbol + " ska vara ett tal";
     case TSyntaxFault::TextParameterExpected:
-        return "Värde " + std::to_string(error.Parameter) + " till " + error.Symbol + " ska vara en text inom \"";
+        return "Värde " + std::to_string(error.Parameter) + " till " + error.Symbol +
+               " ska vara en text inom \"";
     case TSyntaxFault::InvalidNumber:
         break;
     }

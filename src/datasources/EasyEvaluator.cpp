@@ -18,11 +18,12 @@ std::string SymbolKey(std::string_view name) {
 } // namespace
 
 void TEasyEvaluator::AddFunc(const std::string& name, TEvaluatorFunction function) {
-    AddFunc(name, TExpressionFunction{{TParameterKind::Number},
-                                      false,
-                                      [function = std::move(function)](std::span<const TExpressionArgument> arguments) {
-                                          return TExpressionResult{function(arguments[0].Number), std::nullopt};
-                                      }});
+    AddFunc(name, TExpressionFunction{
+                      {TParameterKind::Number},
+                      false,
+                      [function = std::move(function)](std::span<const TExpressionArgument> arguments) {
+                          return TExpressionResult{function(arguments[0].Number), std::nullopt};
+                      }});
 }
 
 void TEasyEvaluator::AddFunc(const std::string& name, TExpressionFunction function) {

@@ -7,9 +7,9 @@
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
-#include <array>
 #include <list>
 #include <optional>
 #include <span>
@@ -115,7 +115,8 @@ private:
     }
 
     // operand { operator operand }, left-associative; both operands are always evaluated.
-    TValue LeftAssociative(std::span<const TBinarySpelling> operators, TValue (TExpressionParser::*operand)()) {
+    TValue LeftAssociative(std::span<const TBinarySpelling> operators,
+                           TValue (TExpressionParser::*operand)()) {
         TValue value = (this->*operand)();
         while (const std::optional<TExpressionOperator> op = MatchOperator(operators)) {
             FLexer.Next();
@@ -226,7 +227,8 @@ private:
     }
 
     // The argument at `index` (from 0), of the kind the function takes there.
-    TExpressionArgument Argument(const TExpressionFunction& function, std::string_view name, std::size_t index) {
+    TExpressionArgument Argument(const TExpressionFunction& function, std::string_view name,
+                                 std::size_t index) {
         if (index == function.Parameters.size()) {
             Fail(TSyntaxFault::ParameterCount, name, function.Parameters.size());
         }
@@ -274,6 +276,17 @@ private:
     const std::string NoText;
 };
 
+// What `use` makes of the value of `text`; a fault of the text fails with EVorlixError and its message.
+template <typename TUse> auto UsingValue(const TEasyEvaluator& symbols, std::string_view text, TUse use) {
+    TExpressionLexer lexer(text, RegionalSettings().DecimalSeparator);
+    try {
+        TExpressionParser parser(lexer, symbols, true);
+        return use(parser.Parse());
+    } catch (const TSyntaxFailure& failure) {
+        throw EVorlixError(SyntaxMessage(failure.Error));
+    }
+}
+
 } // namespace
 
 std::string SyntaxMessage(const TSyntaxError& error) {
@@ -308,28 +321,18 @@ std::string SyntaxMessage(const TSyntaxError& error) {
 }
 
 long double TEvaluator::Evaluate(std::string_view text) const {
-    TExpressionLexer lexer(text, RegionalSettings().DecimalSeparator);
-    try {
-        TExpressionParser parser(lexer, *this, true);
-        const TValue value = parser.Parse();
+    return UsingValue(*this, text, [](const TValue& value) {
         if (value.Text != nullptr) {
             throw EVorlixError("Text result where a number is expected");
         }
         return value.Number;
-    } catch (const TSyntaxFailure& failure) {
-        throw EVorlixError(SyntaxMessage(failure.Error));
-    }
+    });
 }
 
 std::string TEvaluator::EvaluateToText(std::string_view text) const {
-    TExpressionLexer lexer(text, RegionalSettings().DecimalSeparator);
-    try {
-        TExpressionParser parser(lexer, *this, true);
-        const TValue value = parser.Parse();
+    return UsingValue(*this, text, [](const TValue& value) {
         return value.Text != nullptr ? *value.Text : FloatToText(value.Number);
-    } catch (const TSyntaxFailure& failure) {
-        throw EVorlixError(SyntaxMessage(failure.Error));
-    }
+    });
 }
 
 std::optional<TSyntaxError> TEvaluator::SyntaxError(std::string_view text) const {

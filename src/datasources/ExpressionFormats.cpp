@@ -51,8 +51,9 @@ TRoundedDecimal RoundedDecimal(double value, int decimals) {
     // d.dddddddddddddde+x: the 15 significant digits and the exponent.
     char text[32];
     std::snprintf(text, sizeof text, "%.*e", SignificantDigits - 1, std::fabs(value));
-    TRoundedDecimal decimal{std::signbit(value), std::string(1, text[0]) + std::string(text + 2, SignificantDigits - 1),
-                     std::atoi(text + SignificantDigits + 2) + 1};
+    TRoundedDecimal decimal{std::signbit(value),
+                            std::string(1, text[0]) + std::string(text + 2, SignificantDigits - 1),
+                            std::atoi(text + SignificantDigits + 2) + 1};
     const int kept = decimal.Point + decimals;
     if (kept < 0) {
         decimal.Digits.clear();
@@ -84,7 +85,8 @@ std::string GroupedDigits(std::string_view digits, const std::string& separator)
     return text;
 }
 
-std::string DecimalText(const TRoundedDecimal& decimal, char decimalSeparator, const std::string& thousandSeparator) {
+std::string DecimalText(const TRoundedDecimal& decimal, char decimalSeparator,
+                        const std::string& thousandSeparator) {
     const auto point = static_cast<std::size_t>(decimal.Point);
     std::string text = decimal.Negative ? "-" : "";
     text += GroupedDigits(std::string_view(decimal.Digits).substr(0, point), thousandSeparator);
@@ -116,12 +118,14 @@ long double RoundToDecimals(double value, double decimals) {
 }
 
 std::string FixedText(double value, double decimals, const TRegionalSettings& settings) {
-    return DecimalText(RoundedDecimal(value, CheckedDecimals(decimals)), settings.DecimalSeparator, settings.ThousandSeparator);
+    return DecimalText(RoundedDecimal(value, CheckedDecimals(decimals)), settings.DecimalSeparator,
+                       settings.ThousandSeparator);
 }
 
 std::string DateText(double serial, std::string_view pattern) {
     if (pattern.size() > MaxDatePatternLength) {
-        throw EVorlixError(SprintF("Date format longer than %d characters", static_cast<int>(MaxDatePatternLength)));
+        throw EVorlixError(
+            SprintF("Date format longer than %d characters", static_cast<int>(MaxDatePatternLength)));
     }
     if (pattern.empty() || !PatternQuotesClosed(pattern)) {
         throw EVorlixError(SprintF("'%s' is not a valid date format", std::string(pattern)));

@@ -22,7 +22,8 @@ long double DaysSince(double serial) {
 }
 
 using TArguments = std::span<const TExpressionArgument>;
-using enum TParameterKind;
+constexpr TParameterKind NumberParameter = TParameterKind::Number;
+constexpr TParameterKind TextParameter = TParameterKind::Text;
 
 TExpressionResult TextResult(std::string text) {
     return {0, std::move(text)};
@@ -42,7 +43,8 @@ TExpressionResult FixedResult(TArguments arguments) {
 
 TExpressionResult WithUnitResult(TArguments arguments) {
     const TExpressionArgument& value = arguments[0];
-    return TextResult((value.Text ? std::string(*value.Text) : FloatToText(value.Number)) + std::string(*arguments[1].Text));
+    return TextResult((value.Text ? std::string(*value.Text) : FloatToText(value.Number)) +
+                      std::string(*arguments[1].Text));
 }
 
 TExpressionResult FormatDateResult(TArguments arguments) {
@@ -54,10 +56,11 @@ TExpressionResult FormatDateResult(TArguments arguments) {
 TGlobalEvaluator::TGlobalEvaluator() {
     AddFunc("DaysSince", DaysSince);
     AddFunc("Now", TExpressionFunction{{}, false, NowResult});
-    AddFunc("Round", TExpressionFunction{{Number, Number}, false, RoundResult});
-    AddFunc("Fixed", TExpressionFunction{{Number, Number}, true, FixedResult});
-    AddFunc("WithUnit", TExpressionFunction{{NumberOrText, Text}, true, WithUnitResult});
-    AddFunc("FormatDate", TExpressionFunction{{Number, Text}, true, FormatDateResult});
+    AddFunc("Round", TExpressionFunction{{NumberParameter, NumberParameter}, false, RoundResult});
+    AddFunc("Fixed", TExpressionFunction{{NumberParameter, NumberParameter}, true, FixedResult});
+    AddFunc("WithUnit",
+            TExpressionFunction{{TParameterKind::NumberOrText, TextParameter}, true, WithUnitResult});
+    AddFunc("FormatDate", TExpressionFunction{{NumberParameter, TextParameter}, true, FormatDateResult});
 }
 
 TGlobalEvaluator& GlobalEvaluator() {

@@ -170,7 +170,8 @@ TRegionalSettings TRegionalSettings::FromUserLocale() {
     if (const TLocale numeric = UserLocale(LC_NUMERIC_MASK)) {
         settings.DecimalSeparator =
             DecimalSeparatorOf(nl_langinfo_l(RADIXCHAR, numeric.get())).value_or(settings.DecimalSeparator);
-        settings.ThousandSeparator = ThousandSeparatorOf(nl_langinfo_l(THOUSEP, numeric.get()), settings.DecimalSeparator);
+        settings.ThousandSeparator =
+            ThousandSeparatorOf(nl_langinfo_l(THOUSEP, numeric.get()), settings.DecimalSeparator);
     }
     if (const TLocale time = UserLocale(LC_TIME_MASK)) {
         settings.ShortDateFormat =

@@ -170,9 +170,11 @@ TEST_F(ExpressionSource, OnlyASourceOfTextValuesShowsAText) {
         {TSource::ValueType_Text, expression, "12 345,6 \u00b0C"},
         {TSource::ValueType_Text, "Round([tenths] / 1000; 1)", "123,5"},
         {TSource::ValueType_Numeric, "Round([tenths] / 1000; 1)", "123,5"},
-        {TSource::ValueType_Numeric, expression, "Error while evaluating:Text result where a number is expected"},
+        {TSource::ValueType_Numeric, expression,
+         "Error while evaluating:Text result where a number is expected"},
         {TSource::ValueType_Date, "\"x\"", "Error while evaluating:Text result where a number is expected"},
-        {TSource::ValueType_Time, "FormatDate(1; \"hh\")", "Error while evaluating:Text result where a number is expected"},
+        {TSource::ValueType_Time, "FormatDate(1; \"hh\")",
+         "Error while evaluating:Text result where a number is expected"},
     };
     for (const auto& c : cases) {
         TDisplayDatasourceExpression source("e", c.expression);

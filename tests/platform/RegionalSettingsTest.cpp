@@ -37,8 +37,8 @@ TRegionalSettings FromUserLocaleWith(TEnvironment environment) {
         }
         const TRegionalSettings settings = TRegionalSettings::FromUserLocale();
         const std::string answer =
-            settings.DecimalSeparator + ("\n" + settings.ShortDateFormat + "\n" + settings.LongTimeFormat + "\n" +
-                                         settings.ThousandSeparator);
+            settings.DecimalSeparator + ("\n" + settings.ShortDateFormat + "\n" + settings.LongTimeFormat +
+                                         "\n" + settings.ThousandSeparator);
         const bool written =
             write(channel[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
         _exit(written ? 0 : 1);
