@@ -7,12 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-constexpr int SignificantDigits = 15;
 
 // A rounded number in decimal digits: Digits with the decimal point after the first Point of them.
 struct TRoundedDecimal {
@@ -48,16 +44,12 @@ TRoundedDecimal RoundedDecimal(double value, int decimals) {
     if (!std::isfinite(value)) {
         throw EVorlixError("Invalid floating point operation");
     }
-    // d.dddddddddddddde+x: the 15 significant digits and the exponent.
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*e", SignificantDigits - 1, std::fabs(value));
-    TRoundedDecimal decimal{std::signbit(value),
-                            std::string(1, text[0]) + std::string(text + 2, SignificantDigits - 1),
-                            std::atoi(text + SignificantDigits + 2) + 1};
+    TDecimalDigits significant = RoundToSignificantDigits(std::fabs(value));
+    TRoundedDecimal decimal{std::signbit(value), std::move(significant.Digits), significant.Exponent + 1};
     const int kept = decimal.Point + decimals;
     if (kept < 0) {
         decimal.Digits.clear();
-    } else if (kept < SignificantDigits) {
+    } else if (static_cast<std::size_t>(kept) < decimal.Digits.size()) {
         const bool up = decimal.Digits[static_cast<std::size_t>(kept)] >= '5';
         decimal.Digits.resize(static_cast<std::size_t>(kept));
         if (up) {
@@ -117,7 +109,7 @@ long double RoundToDecimals(double value, double decimals) {
     return rounded;
 }
 
-std::string FixedText(double value, double decimals, const TRegionalSettings& settings) {
+std::string FixedNumberText(double value, double decimals, const TRegionalSettings& settings) {
     return DecimalText(RoundedDecimal(value, CheckedDecimals(decimals)), settings.DecimalSeparator,
                        settings.ThousandSeparator);
 }

@@ -16,7 +16,7 @@ long double RoundToDecimals(double value, double decimals);
 
 // `value` with exactly `decimals` decimals, the decimal separator of `settings` and its thousands
 // separator between groups of three digits.
-std::string FixedText(double value, double decimals, const TRegionalSettings& settings);
+std::string FixedNumberText(double value, double decimals, const TRegionalSettings& settings);
 
 // The date-time serial number `serial` in `pattern` (the letters of FormatDateTime). Fails with
 // EVorlixError on a pattern that is empty, longer than MaxDatePatternLength bytes or has an

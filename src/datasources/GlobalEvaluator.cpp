@@ -38,7 +38,7 @@ TExpressionResult RoundResult(TArguments arguments) {
 }
 
 TExpressionResult FixedResult(TArguments arguments) {
-    return TextResult(FixedText(arguments[0].Number, arguments[1].Number, RegionalSettings()));
+    return TextResult(FixedNumberText(arguments[0].Number, arguments[1].Number, RegionalSettings()));
 }
 
 TExpressionResult WithUnitResult(TArguments arguments) {
