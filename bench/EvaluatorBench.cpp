@@ -36,9 +36,11 @@ const TExpressionCase Cases[] = {
     {"div-mod-shl", "1000 div 7 + 1000 mod 7 * (1 shl 10)", "1000 div 7 + 1000 mod 7 * (1 shl 10)"},
     {"long-sum", LongSum(), LongSum()},
     {"DaysSince", "DaysSince(45000)", "DaysSince(45000)"},
+    {"Round", "Round(3.14159; 2) + Round(1234.5678; 1)", "Round(3.14159, 2) + Round(1234.5678, 1)"},
 };
 
-// muparser knows no integer operators and no DaysSince; these give it ours, with our meaning.
+// muparser knows no integer operators, no DaysSince and no Round; these give it ours, with our
+// meaning (Round where the value has no half at the last decimal, which it would round in binary).
 double IntegerDivide(double left, double right) {
     return std::trunc(left / right);
 }
@@ -47,6 +49,10 @@ double Modulo(double left, double right) {
 }
 double ShiftLeft(double left, double right) {
     return static_cast<double>(static_cast<long long>(left) << static_cast<long long>(right));
+}
+double Round(double value, double decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
 }
 double DaysSince(double serial) {
     return std::max(0.0, std::floor(static_cast<double>(Now()) - serial));
@@ -60,6 +66,7 @@ public:
         DefineOprt("shl", ShiftLeft, mu::prMUL_DIV);
         // Not optimised away: its value changes with the time.
         DefineFun("DaysSince", DaysSince, false);
+        DefineFun("Round", Round);
     }
 };
 

@@ -56,6 +56,21 @@ std::string SwedishMessage(const TSyntaxError& error) {
                ": okänd funktion, eller ett tecken eller räknesätt saknas";
     case TSyntaxFault::TooDeeplyNested:
         return "Uttrycket har för många parenteser i varandra";
+    case TSyntaxFault::TextNotClosed:
+        return "En text inom \" stängs aldrig: här saknas ett \"";
+    case TSyntaxFault::NumberExpected:
+        return "Det går inte att räkna med en text: här ska ett tal stå";
+    case TSyntaxFault::ParameterCount:
+        if (error.Parameter == 0) {
+            return "Funktionen " + error.Symbol + " ska inte ha något värde";
+        }
+        return "Funktionen " + error.Symbol + " ska ha " + std::to_string(error.Parameter) +
+               (error.Parameter == 1 ? " värde" : " värden, åtskilda med ;");
+    case TSyntaxFault::NumberParameterExpected:
+        return "Värde " + std::to_string(error.Parameter) + " till " + error.Symbol + " ska vara ett tal";
+    case TSyntaxFault::TextParameterExpected:
+        return "Värde " + std::to_string(error.Parameter) + " till " + error.Symbol +
+               " ska vara en text inom \"";
     case TSyntaxFault::InvalidNumber:
         break;
     }

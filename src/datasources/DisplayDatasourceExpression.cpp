@@ -74,7 +74,9 @@ bool TDisplayDatasourceExpression::RefreshData() {
     }
     const std::string expression = Substituted();
     try {
-        Value.SetText(FloatToText(GlobalEvaluator().Evaluate(expression)));
+        // Only a source of text values may show a text.
+        Value.SetText(ValueType() == ValueType_Text ? GlobalEvaluator().EvaluateToText(expression)
+                                                    : FloatToText(GlobalEvaluator().Evaluate(expression)));
     } catch (const EVorlixError& error) {
         LogErrorFmt("Error while evaluating:%s", error.what());
         Value.SetText(SprintF("Error while evaluating:%s", error.what()));

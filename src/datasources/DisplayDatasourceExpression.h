@@ -6,8 +6,8 @@
 #include <vector>
 
 // A number computed from an arithmetic expression in which other sources appear by name in square
-// brackets, e.g. [Counter]*2 or DaysSince([Deadline]). The result, or the evaluation error, is the
-// one-line value.
+// brackets, e.g. [Counter]*2 or DaysSince([Deadline]); for a source of text values also a text,
+// e.g. WithUnit(Fixed([Temp]; 1); " °C"). The result, or the evaluation error, is the one-line value.
 class TDisplayDatasourceExpression : public TDisplayDataSourceBase {
 public:
     // Longer expressions are not evaluated.

@@ -2,12 +2,15 @@
 
 #include "datasources/ExpressionLexer.h"
 #include "datasources/ExpressionOperators.h"
+#include "platform/NumberText.h"
 #include "platform/RegionalSettings.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <list>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,9 +56,16 @@ struct TSyntaxFailure {
     TSyntaxError Error;
 };
 
-[[noreturn]] void Fail(TSyntaxFault fault, std::string_view symbol = {}) {
-    throw TSyntaxFailure{{fault, std::string(symbol)}};
+[[noreturn]] void Fail(TSyntaxFault fault, std::string_view symbol = {}, std::size_t parameter = 0) {
+    throw TSyntaxFailure{{fault, std::string(symbol), parameter}};
 }
+
+// A value while parsing: a text when Text is set, else a number. Texts live in the parser, so
+// that numbers pass between the levels of the grammar as cheaply as before texts existed.
+struct TValue {
+    long double Number = 0;
+    const std::string* Text = nullptr;
+};
 
 // One level of nesting for as long as it lives; refuses to go deeper than TEvaluator::MaxNesting,
 // so that a hostile expression cannot exhaust the stack.
@@ -82,9 +92,9 @@ public:
     TExpressionParser(TExpressionLexer& lexer, const TEasyEvaluator& symbols, bool computing)
         : FLexer(lexer), FSymbols(symbols), FComputing(computing) {}
 
-    long double Parse() {
+    TValue Parse() {
         FLexer.Next();
-        const long double value = Expression();
+        const TValue value = Expression();
         if (Token().Kind != TTokenKind::End) {
             UnknownSymbol(FLexer.LastSymbol());
         }
@@ -105,41 +115,50 @@ private:
     }
 
     // operand { operator operand }, left-associative; both operands are always evaluated.
-    long double LeftAssociative(std::span<const TBinarySpelling> operators,
-                                long double (TExpressionParser::*operand)()) {
-        long double value = (this->*operand)();
+    TValue LeftAssociative(std::span<const TBinarySpelling> operators,
+                           TValue (TExpressionParser::*operand)()) {
+        TValue value = (this->*operand)();
         while (const std::optional<TExpressionOperator> op = MatchOperator(operators)) {
             FLexer.Next();
-            const long double right = (this->*operand)();
-            value = FComputing ? ApplyOperator(*op, value, right) : 0;
+            const long double left = NumberOf(value);
+            const long double right = NumberOf((this->*operand)());
+            value = {FComputing ? ApplyOperator(*op, left, right) : 0};
         }
         return value;
     }
 
-    long double Expression() {
-        return LeftAssociative(RelationalOperators, &TExpressionParser::SimpleExpression);
-    }
-    long double SimpleExpression() { return LeftAssociative(AddingOperators, &TExpressionParser::Term); }
-    long double Term() { return LeftAssociative(MultiplyingOperators, &TExpressionParser::SignedFactor); }
+    TValue Expression() { return LeftAssociative(RelationalOperators, &TExpressionParser::SimpleExpression); }
+    TValue SimpleExpression() { return LeftAssociative(AddingOperators, &TExpressionParser::Term); }
+    TValue Term() { return LeftAssociative(MultiplyingOperators, &TExpressionParser::SignedFactor); }
 
-    long double SignedFactor() {
+    TValue SignedFactor() {
         const std::optional<TPrefixOperator> op = MatchOperator<TPrefixOperator>(PrefixOperators);
         if (!op) {
             return Factor();
         }
         const TNestingLevel level(FDepth);
         FLexer.Next();
-        const long double operand = SignedFactor();
-        return FComputing ? ApplyPrefixOperator(*op, operand) : 0;
+        const long double operand = NumberOf(SignedFactor());
+        return {FComputing ? ApplyPrefixOperator(*op, operand) : 0};
     }
 
-    long double Factor() {
+    // Operators take numbers only.
+    static long double NumberOf(const TValue& value) {
+        if (value.Text != nullptr) {
+            Fail(TSyntaxFault::NumberExpected);
+        }
+        return value.Number;
+    }
+
+    TValue Factor() {
         switch (Token().Kind) {
         case TTokenKind::Number: {
             const long double value = Token().Value;
             FLexer.Next();
-            return value;
+            return {value};
         }
+        case TTokenKind::Text:
+            return TextLiteral();
         case TTokenKind::Identifier:
             return FunctionCall();
         default:
@@ -150,31 +169,88 @@ private:
         }
     }
 
-    long double Parenthesized() { return Enclosed(TSyntaxFault::ParenthesisNotClosed); }
-
-    // At an opening parenthesis: the expression up to its closing one, one level deeper.
-    long double Enclosed(TSyntaxFault closingMissing) {
+    TValue Parenthesized() {
         const TNestingLevel level(FDepth);
         FLexer.Next();
-        const long double value = Expression();
+        const TValue value = Expression();
+        Close(TSyntaxFault::ParenthesisNotClosed);
+        return value;
+    }
+
+    void Close(TSyntaxFault closingMissing) {
         if (!Token().Is(")")) {
             Fail(closingMissing);
         }
         FLexer.Next();
-        return value;
     }
 
-    long double FunctionCall() {
-        const TEvaluatorFunction* function = FSymbols.FindFunc(Token().Text);
+    TValue TextLiteral() {
+        std::optional<std::string> text = TExpressionLexer::Unquoted(Token().Text);
+        if (!text) {
+            Fail(TSyntaxFault::TextNotClosed);
+        }
+        FLexer.Next();
+        return {0, &FTexts.emplace_back(std::move(*text))};
+    }
+
+    TValue FunctionCall() {
+        const std::string_view name = Token().Text;
+        const TExpressionFunction* function = FSymbols.FindFunc(name);
         if (function == nullptr) {
-            UnknownSymbol(Token().Text);
+            UnknownSymbol(name);
         }
         FLexer.Next();
         if (!Token().Is("(")) {
             Fail(TSyntaxFault::FunctionWithoutParenthesis);
         }
-        const long double argument = Enclosed(TSyntaxFault::FunctionArgumentNotClosed);
-        return FComputing ? CheckedResult((*function)(AsDouble(argument))) : 0;
+        const TNestingLevel level(FDepth);
+        FLexer.Next();
+        std::array<TExpressionArgument, TExpressionFunction::MaxParameters> arguments;
+        std::size_t count = 0;
+        if (!function->Parameters.empty() || !Token().Is(")")) {
+            arguments[count] = Argument(*function, name, count);
+            ++count;
+            while (Token().Is(";")) {
+                FLexer.Next();
+                arguments[count] = Argument(*function, name, count);
+                ++count;
+            }
+        }
+        Close(TSyntaxFault::FunctionArgumentNotClosed);
+        if (count != function->Parameters.size()) {
+            Fail(TSyntaxFault::ParameterCount, name, function->Parameters.size());
+        }
+        if (!FComputing) {
+            return {0, function->GivesText ? &NoText : nullptr};
+        }
+        return Result(function->Call(std::span(arguments.data(), count)));
+    }
+
+    // The argument at `index` (from 0), of the kind the function takes there.
+    TExpressionArgument Argument(const TExpressionFunction& function, std::string_view name,
+                                 std::size_t index) {
+        if (index == function.Parameters.size()) {
+            Fail(TSyntaxFault::ParameterCount, name, function.Parameters.size());
+        }
+        const TValue value = Expression();
+        const TParameterKind kind = function.Parameters[index];
+        if (value.Text != nullptr && kind == TParameterKind::Number) {
+            Fail(TSyntaxFault::NumberParameterExpected, name, index + 1);
+        }
+        if (value.Text == nullptr && kind == TParameterKind::Text) {
+            Fail(TSyntaxFault::TextParameterExpected, name, index + 1);
+        }
+        if (value.Text != nullptr) {
+            return {0, *value.Text};
+        }
+        return {FComputing ? AsDouble(value.Number) : 0, std::nullopt};
+    }
+
+    TValue Result(TExpressionResult result) {
+        if (result.Text) {
+            return {0, &FTexts.emplace_back(std::move(*result.Text))};
+        }
+        return {CheckedResult(result.Number)};
     }
 
     // Functions take a 64-bit double.
@@ -193,7 +269,23 @@ private:
     const TEasyEvaluator& FSymbols;
     const bool FComputing;
     int FDepth = 0;
+    // Every text of the expression; a list, so that a text stays where a value points to it (and
+    // an expression without texts allocates nothing for them).
+    std::list<std::string> FTexts;
+    // The text results of functions while only the syntax is checked.
+    const std::string NoText;
 };
+
+// What `use` makes of the value of `text`; a fault of the text fails with EVorlixError and its message.
+template <typename TUse> auto UsingValue(const TEasyEvaluator& symbols, std::string_view text, TUse use) {
+    TExpressionLexer lexer(text, RegionalSettings().DecimalSeparator);
+    try {
+        TExpressionParser parser(lexer, symbols, true);
+        return use(parser.Parse());
+    } catch (const TSyntaxFailure& failure) {
+        throw EVorlixError(SyntaxMessage(failure.Error));
+    }
+}
 
 } // namespace
 
@@ -211,6 +303,17 @@ std::string SyntaxMessage(const TSyntaxError& error) {
         return SprintF("Parse error: Unknown symbol: '%s'", error.Symbol);
     case TSyntaxFault::TooDeeplyNested:
         return "Parse error: Expression too deeply nested";
+    case TSyntaxFault::TextNotClosed:
+        return "Parse error: '\"' expected";
+    case TSyntaxFault::NumberExpected:
+        return "Parse error: Number expected";
+    case TSyntaxFault::ParameterCount:
+        return SprintF("Parse error: %d parameter%s expected for '%s'", error.Parameter,
+                       error.Parameter == 1 ? "" : "s", error.Symbol);
+    case TSyntaxFault::NumberParameterExpected:
+        return SprintF("Parse error: Number expected as parameter %d of '%s'", error.Parameter, error.Symbol);
+    case TSyntaxFault::TextParameterExpected:
+        return SprintF("Parse error: Text expected as parameter %d of '%s'", error.Parameter, error.Symbol);
     case TSyntaxFault::InvalidNumber:
         break;
     }
@@ -218,12 +321,18 @@ std::string SyntaxMessage(const TSyntaxError& error) {
 }
 
 long double TEvaluator::Evaluate(std::string_view text) const {
-    TExpressionLexer lexer(text, RegionalSettings().DecimalSeparator);
-    try {
-        return TExpressionParser(lexer, *this, true).Parse();
-    } catch (const TSyntaxFailure& failure) {
-        throw EVorlixError(SyntaxMessage(failure.Error));
-    }
+    return UsingValue(*this, text, [](const TValue& value) {
+        if (value.Text != nullptr) {
+            throw EVorlixError("Text result where a number is expected");
+        }
+        return value.Number;
+    });
+}
+
+std::string TEvaluator::EvaluateToText(std::string_view text) const {
+    return UsingValue(*this, text, [](const TValue& value) {
+        return value.Text != nullptr ? *value.Text : FloatToText(value.Number);
+    });
 }
 
 std::optional<TSyntaxError> TEvaluator::SyntaxError(std::string_view text) const {

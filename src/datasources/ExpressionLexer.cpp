@@ -51,6 +51,8 @@ void TExpressionLexer::Next() {
         ReadNumber();
     } else if (IsIdentifierStart(Peek())) {
         ReadIdentifier();
+    } else if (Peek() == '"') {
+        ReadText();
     } else {
         ReadSymbol();
     }
@@ -117,6 +119,34 @@ void TExpressionLexer::ReadSymbol() {
         FPos += sequence ? sequence->second : 1;
     }
     SetToken(TTokenKind::Symbol, start);
+}
+
+void TExpressionLexer::ReadText() {
+    const std::size_t start = FPos++;
+    while (FPos < FText.size()) {
+        if (FText[FPos++] == '"') {
+            if (Peek() != '"') {
+                break;
+            }
+            ++FPos;
+        }
+    }
+    SetToken(TTokenKind::Text, start);
+}
+
+std::optional<std::string> TExpressionLexer::Unquoted(std::string_view token) {
+    std::string text;
+    for (std::size_t i = 1; i < token.size(); ++i) {
+        if (token[i] != '"') {
+            text += token[i];
+        } else if (i + 1 == token.size()) {
+            return text;
+        } else {
+            ++i;
+            text += '"';
+        }
+    }
+    return std::nullopt;
 }
 
 char TExpressionLexer::Peek() const {

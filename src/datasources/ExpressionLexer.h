@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
-enum class TTokenKind { End, Number, Identifier, Symbol };
+enum class TTokenKind { End, Number, Identifier, Symbol, Text };
 
 struct TExpressionToken {
     TTokenKind Kind = TTokenKind::End;
-    // The token as written: a number, an identifier, "<=", "<>", ">=" or any other single character.
+    // The token as written: a number, an identifier, "<=", "<>", ">=", a text in double quotes (a
+    // doubled quote stands for one; an unclosed text runs to the end) or any other single character.
     std::string_view Text;
     // The value of a number token.
     long double Value = 0;
@@ -44,6 +47,10 @@ class TExpressionLexer {
 public:
     TExpressionLexer(std::string_view text, char decimalSeparator);
 
+    // The characters of a text token between its quotes, a doubled quote read as one; nothing when
+    // its closing quote is missing.
+    static std::optional<std::string> Unquoted(std::string_view token);
+
     // Moves to the next token. Fails with "'%s' is not a valid floating point value" on a number
     // that the decimal separator does not read.
     void Next();
@@ -57,6 +64,7 @@ private:
     void ReadNumber();
     void ReadIdentifier();
     void ReadSymbol();
+    void ReadText();
     char Peek() const;
     void SetToken(TTokenKind kind, std::size_t start);
 

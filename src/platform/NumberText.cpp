@@ -19,19 +19,14 @@ constexpr int SignificantDigits = 15;
 constexpr int MinFixedExponent = -5;
 constexpr int MaxFixedExponent = 14;
 
-// A positive value as significant digits d1 d2 ... (no trailing zeros) and the exponent of d1.
-struct TDecimal {
-    std::string Digits;
-    int Exponent = 0;
-};
-
-TDecimal RoundToSignificantDigits(long double magnitude) {
+// One for each width: the extended one takes several times as long to write.
+template <typename TFloat> TDecimalDigits SignificantDigitsOf(TFloat magnitude) {
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                       std::chars_format::scientific, SignificantDigits - 1);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t exponentMark = text.find('e');
-    TDecimal decimal;
+    TDecimalDigits decimal;
     for (const char c : text.substr(0, exponentMark)) {
         if (c != '.') {
             decimal.Digits += c;
@@ -46,7 +41,19 @@ TDecimal RoundToSignificantDigits(long double magnitude) {
     return decimal;
 }
 
-std::string FixedText(const TDecimal& decimal, char decimalSeparator) {
+} // namespace
+
+TDecimalDigits RoundToSignificantDigits(long double magnitude) {
+    return SignificantDigitsOf(magnitude);
+}
+
+TDecimalDigits RoundToSignificantDigits(double magnitude) {
+    return SignificantDigitsOf(magnitude);
+}
+
+namespace {
+
+std::string FixedText(const TDecimalDigits& decimal, char decimalSeparator) {
     if (decimal.Exponent < 0) {
         return "0" + std::string(1, decimalSeparator) +
                std::string(static_cast<std::size_t>(-decimal.Exponent - 1), '0') + decimal.Digits;
@@ -58,7 +65,7 @@ std::string FixedText(const TDecimal& decimal, char decimalSeparator) {
     return decimal.Digits.substr(0, integerDigits) + decimalSeparator + decimal.Digits.substr(integerDigits);
 }
 
-std::string ScientificText(const TDecimal& decimal, char decimalSeparator) {
+std::string ScientificText(const TDecimalDigits& decimal, char decimalSeparator) {
     std::string text = decimal.Digits.substr(0, 1);
     if (decimal.Digits.size() > 1) {
         text += decimalSeparator + decimal.Digits.substr(1);
@@ -195,7 +202,7 @@ std::string FloatToText(long double value, char decimalSeparator) {
     if (value == 0) {
         return "0";
     }
-    const TDecimal decimal = RoundToSignificantDigits(std::fabs(value));
+    const TDecimalDigits decimal = RoundToSignificantDigits(std::fabs(value));
     const bool fixed = decimal.Exponent >= MinFixedExponent && decimal.Exponent <= MaxFixedExponent;
     return (value < 0 ? "-" : "") +
            (fixed ? FixedText(decimal, decimalSeparator) : ScientificText(decimal, decimalSeparator));

@@ -6,6 +6,15 @@
 #include <string_view>
 #include <system_error>
 
+// A value of at least 0 as its significant digits d1 d2 ... (at most 15, rounded to nearest, no
+// trailing zeros; none for 0) and the decimal exponent of d1.
+struct TDecimalDigits {
+    std::string Digits;
+    int Exponent = 0;
+};
+TDecimalDigits RoundToSignificantDigits(long double magnitude);
+TDecimalDigits RoundToSignificantDigits(double magnitude);
+
 // The general number text: at most 15 significant digits, rounded to nearest, trailing zeros
 // dropped, the decimal separator only when a fraction remains; scientific form (1.5E+20, 1E-6)
 // for magnitudes of 1E15 and above or below 1E-5.

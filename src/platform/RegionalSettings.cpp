@@ -1,5 +1,7 @@
 #include "platform/RegionalSettings.h"
 
+#include "platform/Encoding.h"
+
 #include <algorithm>
 #include <atomic>
 #include <langinfo.h>
@@ -33,6 +35,30 @@ std::optional<char> DecimalSeparatorOf(std::string_view radix) {
         return std::nullopt;
     }
     return radix[0];
+}
+
+bool IsWideSpace(char32_t c) {
+    return c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F;
+}
+
+bool IsAsciiPunctuation(char32_t c) {
+    return c >= ' ' && c <= '~' && !IsAsciiLetter(static_cast<char>(c)) && !(c >= '0' && c <= '9');
+}
+
+// The locale's separator when it is one character that is neither a letter, a digit nor the
+// decimal separator; otherwise the usual one that differs from the decimal separator.
+std::string ThousandSeparatorOf(std::string_view thousands, char decimalSeparator) {
+    const auto character = Utf8SequenceAt(thousands, 0);
+    if (character && character->second == thousands.size()) {
+        const char32_t c = character->first;
+        if (IsWideSpace(c)) {
+            return " ";
+        }
+        if ((c >= 0xA0 || IsAsciiPunctuation(c)) && c != static_cast<unsigned char>(decimalSeparator)) {
+            return std::string(thousands);
+        }
+    }
+    return decimalSeparator == ',' ? "." : ",";
 }
 
 // Converts a strftime format to our format letters; nothing for a conversion we have no letter for.
@@ -144,6 +170,8 @@ TRegionalSettings TRegionalSettings::FromUserLocale() {
     if (const TLocale numeric = UserLocale(LC_NUMERIC_MASK)) {
         settings.DecimalSeparator =
             DecimalSeparatorOf(nl_langinfo_l(RADIXCHAR, numeric.get())).value_or(settings.DecimalSeparator);
+        settings.ThousandSeparator =
+            ThousandSeparatorOf(nl_langinfo_l(THOUSEP, numeric.get()), settings.DecimalSeparator);
     }
     if (const TLocale time = UserLocale(LC_TIME_MASK)) {
         settings.ShortDateFormat =

@@ -8,6 +8,9 @@ struct TRegionalSettings {
     char DecimalSeparator = '.';
     std::string ShortDateFormat = "yyyy-mm-dd";
     std::string LongTimeFormat = "hh:nn:ss";
+    // Groups the digits of formatted numbers by three: one character (UTF-8), never the decimal
+    // separator; a space of any width is a plain blank, which every display font has.
+    std::string ThousandSeparator = ",";
 
     // The settings of the user's locale (LC_NUMERIC, LC_TIME).
     static TRegionalSettings FromUserLocale();

@@ -62,4 +62,25 @@ TEST(DataSourceKinds, AnExpressionThatDoesNotParseIsToldInSwedish) {
     }
 }
 
+TEST(DataSourceKinds, TheFaultsOfTextsAndArgumentsAreToldInSwedish) {
+    const struct {
+        std::string expression;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"WithUnit(Fixed([Temp]; 1); \" \u00b0C\")", {}},
+        {"FormatDate([Dag]; \"dd/MM)", {"En text inom \" stängs aldrig: här saknas ett \""}},
+        {"Fixed([Temp]; 1) + 1", {"Det går inte att räkna med en text: här ska ett tal stå"}},
+        {"Round([Temp])", {"Funktionen Round ska ha 2 värden, åtskilda med ;"}},
+        {"DaysSince([Start]; 1)", {"Funktionen DaysSince ska ha 1 värde"}},
+        {"Now(1)", {"Funktionen Now ska inte ha något värde"}},
+        {"Round(\"1\"; 2)", {"Värde 1 till Round ska vara ett tal"}},
+        {"WithUnit([Temp]; 2)", {"Värde 2 till WithUnit ska vara en text inom \""}},
+    };
+    const TDataSourceKind* kind = DataSourceKindOf(DisplayDataSourceType_Expression);
+    ASSERT_NE(kind, nullptr);
+    for (const auto& c : cases) {
+        EXPECT_EQ(kind->ConfigurationProblems(c.expression), c.problems) << c.expression;
+    }
+}
+
 } // namespace

@@ -156,6 +156,36 @@ TEST_F(ExpressionSource, EvaluatesOnlyWhenDueAndWithALookup) {
     EXPECT_EQ(source.Value.Text(), "42");
 }
 
+TEST_F(ExpressionSource, OnlyASourceOfTextValuesShowsAText) {
+    Settings.DecimalSeparator = ',';
+    Settings.ThousandSeparator = " ";
+    AddSource("tenths", TSource::ValueType_Numeric, "123456");
+    const TScopedRegionalSettings installed(Settings);
+    const std::string expression = "WithUnit(Fixed([tenths] / 10; 1); \" \u00b0C\")";
+    const struct {
+        TSource::TValueType valueType;
+        std::string expression;
+        std::string value;
+    } cases[] = {
+        {TSource::ValueType_Text, expression, "12 345,6 \u00b0C"},
+        {TSource::ValueType_Text, "Round([tenths] / 1000; 1)", "123,5"},
+        {TSource::ValueType_Numeric, "Round([tenths] / 1000; 1)", "123,5"},
+        {TSource::ValueType_Numeric, expression,
+         "Error while evaluating:Text result where a number is expected"},
+        {TSource::ValueType_Date, "\"x\"", "Error while evaluating:Text result where a number is expected"},
+        {TSource::ValueType_Time, "FormatDate(1; \"hh\")",
+         "Error while evaluating:Text result where a number is expected"},
+    };
+    for (const auto& c : cases) {
+        TDisplayDatasourceExpression source("e", c.expression);
+        source.SetValueType(c.valueType);
+        source.SetTimeoutMsec(1000);
+        source.SetFetchDisplayHandler(Lookup());
+        ASSERT_TRUE(source.RefreshData());
+        EXPECT_EQ(source.Value.Lines(), TLines{c.value}) << c.expression << " " << int(c.valueType);
+    }
+}
+
 TEST_F(ExpressionSource, LongExpressionsAreNotEvaluated) {
     const std::string longest = "1" + std::string(TDisplayDatasourceExpression::MaxExpressionLength - 1, ' ');
     EXPECT_EQ(Evaluated(longest), "1");

@@ -37,7 +37,8 @@ TRegionalSettings FromUserLocaleWith(TEnvironment environment) {
         }
         const TRegionalSettings settings = TRegionalSettings::FromUserLocale();
         const std::string answer =
-            settings.DecimalSeparator + ("\n" + settings.ShortDateFormat + "\n" + settings.LongTimeFormat);
+            settings.DecimalSeparator + ("\n" + settings.ShortDateFormat + "\n" + settings.LongTimeFormat +
+                                         "\n" + settings.ThousandSeparator);
         const bool written =
             write(channel[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
         _exit(written ? 0 : 1);
@@ -56,6 +57,7 @@ TRegionalSettings FromUserLocaleWith(TEnvironment environment) {
     TRegionalSettings settings{.DecimalSeparator = answer.empty() ? '\0' : answer[0]};
     std::getline(lines, settings.ShortDateFormat);
     std::getline(lines, settings.LongTimeFormat);
+    std::getline(lines, settings.ThousandSeparator);
     return settings;
 }
 
@@ -71,6 +73,7 @@ struct TLocaleDefinition {
     std::u32string DecimalPoint;
     std::u32string DateFormat; // strftime form, as the locale's d_fmt
     std::u32string TimeFormat; // strftime form, as the locale's t_fmt
+    std::u32string ThousandsSeparator = U"";
 };
 
 // Compiles a locale with the given number and time formats into `directory`/`name`, so that it can
@@ -80,9 +83,10 @@ void CompileLocale(const std::filesystem::path& directory, const std::string& na
     const std::filesystem::path source = directory / (name + ".src");
     std::FILE* file = std::fopen(source.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    std::fputs(SprintF("LC_NUMERIC\ndecimal_point \"%s\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n"
+    std::fputs(SprintF("LC_NUMERIC\ndecimal_point \"%s\"\nthousands_sep \"%s\"\ngrouping -1\nEND LC_NUMERIC\n"
                        "LC_TIME\nd_fmt \"%s\"\nt_fmt \"%s\"\nEND LC_TIME\n",
-                       Symbols(def.DecimalPoint), Symbols(def.DateFormat), Symbols(def.TimeFormat))
+                       Symbols(def.DecimalPoint), Symbols(def.ThousandsSeparator), Symbols(def.DateFormat),
+                       Symbols(def.TimeFormat))
                    .c_str(),
                file);
     std::fclose(file);
@@ -127,6 +131,28 @@ TEST(RegionalSettings, ReadsTheSeparatorAndFormatsOfTheUserLocale) {
         CompileLocale(locales.Path(), name, c.locale);
         ExpectSettings(FromUserLocaleWith({{"LOCPATH", locales.Path().c_str()}, {"LC_ALL", name.c_str()}}),
                        c.expected, name);
+    }
+}
+
+// A separator the digits cannot be told from falls back to the usual one that differs from the
+// decimal separator.
+TEST(RegionalSettings, ReadsTheThousandsSeparatorOfTheUserLocale) {
+    const struct {
+        std::u32string decimalPoint;
+        std::u32string thousands;
+        std::string expected;
+    } cases[] = {
+        {U",", U".", "."}, {U".", U"'", "'"}, {U",", U" ", " "}, {U".", U"", ","},
+        {U",", U"", "."},  {U",", U",", "."}, {U".", U"x", ","}, {U".", U"1", ","},
+    };
+    const TempDir locales;
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string name = "thousands" + std::to_string(index++);
+        CompileLocale(locales.Path(), name, {c.decimalPoint, U"%Y-%m-%d", U"%H:%M:%S", c.thousands});
+        const TRegionalSettings settings =
+            FromUserLocaleWith({{"LOCPATH", locales.Path().c_str()}, {"LC_ALL", name.c_str()}});
+        EXPECT_EQ(settings.ThousandSeparator, c.expected) << name;
     }
 }
 
