@@ -24,7 +24,7 @@ public:
         FSession.Start();
         FSession.SetConnected(true);
         FSession.SetPaused(false);
-        FServer = std::make_unique<TApiServer>(TApiSettings{"127.0.0.1", 0, token}, FGateway, requestTime);
+        FServer = std::make_unique<TApiServer>(TApiSettings{"127.0.0.1", 0, token, "", ""}, FGateway, requestTime);
         FDriver = std::thread([this] { TSessionDriver(FSession).Run(); });
     }
     // The API goes first, so that no request waits for a driver that has stopped.
