@@ -226,8 +226,9 @@ private:
                 return false;
             }
             const TByteTransfer received =
-                FTls != nullptr ? FTls->Read(FBuffer.data(), FBuffer.size())
-                                : SocketOutcome(::recv(FFd, FBuffer.data(), FBuffer.size(), MSG_DONTWAIT), POLLIN);
+                FTls != nullptr
+                    ? FTls->Read(FBuffer.data(), FBuffer.size())
+                    : SocketOutcome(::recv(FFd, FBuffer.data(), FBuffer.size(), MSG_DONTWAIT), POLLIN);
             if (received.Bytes > 0) {
                 FEnd = received.Bytes;
                 return true;
@@ -508,7 +509,8 @@ private:
                 continue;
             }
             // Another worker may have taken the connection first; the listener does not block.
-            TFileDescriptor connection(::accept4(FListener.Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            TFileDescriptor connection(
+                ::accept4(FListener.Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
             if (connection.Fd() >= 0) {
                 const int on = 1;
                 setsockopt(connection.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

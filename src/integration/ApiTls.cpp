@@ -65,8 +65,7 @@ std::vector<TCertificate> ReadCertificates(const std::string& path) {
         certificates.push_back(std::move(next));
     }
     if (certificates.empty()) {
-        throw EVorlixError(
-            SprintF("API TLS certificate: \"%s\" holds no PEM certificate%s", path, Reason()));
+        throw EVorlixError(SprintF("API TLS certificate: \"%s\" holds no PEM certificate%s", path, Reason()));
     }
     // The read that found no further certificate left its error.
     ERR_clear_error();
@@ -77,8 +76,8 @@ TKey ReadKey(const std::string& path) {
     const std::string text = PemText(path, "key");
     TKey key(PEM_read_bio_PrivateKey(MemoryOf(text).get(), nullptr, NoPassPhrase, nullptr));
     if (!key) {
-        throw EVorlixError(SprintF(
-            "API TLS key: \"%s\" holds no PEM private key without a pass phrase%s", path, Reason()));
+        throw EVorlixError(
+            SprintF("API TLS key: \"%s\" holds no PEM private key without a pass phrase%s", path, Reason()));
     }
     return key;
 }
@@ -101,8 +100,8 @@ std::shared_ptr<SSL_CTX> LoadContext(const std::string& certificateFile, const s
     const TKey key = ReadKey(keyFile);
     if (X509_check_private_key(certificates.front().get(), key.get()) != 1) {
         ERR_clear_error();
-        throw EVorlixError(SprintF("API TLS key: \"%s\" is not the key of the certificate in \"%s\"",
-                                   keyFile, certificateFile));
+        throw EVorlixError(SprintF("API TLS key: \"%s\" is not the key of the certificate in \"%s\"", keyFile,
+                                   certificateFile));
     }
     std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
     if (!context) {

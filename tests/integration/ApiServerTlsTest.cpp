@@ -79,8 +79,8 @@ TEST_F(ApiServerTlsTest, ServesClientsThatTrustItsAuthorityAndStillAsksForTheTok
             EXPECT_EQ(reply.Status, test.Status) << path << " " << reply.Body;
         }
     }
-    const auto pushed = client.Send("PUT", running->Url("/api/v1/sources/Counter"), R"({"value": "42"})",
-                                    {TlsAuthorization});
+    const auto pushed =
+        client.Send("PUT", running->Url("/api/v1/sources/Counter"), R"({"value": "42"})", {TlsAuthorization});
     EXPECT_EQ(pushed.Status, 200) << pushed.Body;
     EXPECT_TRUE(WaitUntil([this] { return hall.Received(0).ends_with("-nss0 -t\"42\"  \r\n"); }))
         << hall.Received(0);
@@ -90,7 +90,8 @@ TEST_F(ApiServerTlsTest, ServesClientsThatTrustItsAuthorityAndStillAsksForTheTok
         stranger.Send("GET", running->Url("/healthz"), "", {TlsAuthorization});
         ADD_FAILURE() << "a client without the authority trusted the server";
     } catch (const std::runtime_error& failure) {
-        EXPECT_NE(std::string(failure.what()).find("SSL peer certificate"), std::string::npos) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("SSL peer certificate"), std::string::npos)
+            << failure.what();
     }
     const std::string plainUrl = "http" + running->Url("/healthz").substr(5);
     EXPECT_THROW(stranger.Send("GET", plainUrl, "", {TlsAuthorization}), std::runtime_error)

@@ -97,7 +97,8 @@ void WriteTestCertificate(const std::filesystem::path& certificateFile,
 
 struct TTestAuthority::TParts {
     TKey Key = NewKey();
-    TCertificate Certificate = MakeCertificate(Key.get(), "vorlix test authority", "", 1, true, nullptr, nullptr);
+    TCertificate Certificate =
+        MakeCertificate(Key.get(), "vorlix test authority", "", 1, true, nullptr, nullptr);
 };
 
 TTestAuthority::TTestAuthority() : FParts(std::make_unique<TParts>()) {}

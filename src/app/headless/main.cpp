@@ -1,8 +1,8 @@
 // vorlix-headless [OPTION]... DIR: runs the configuration in DIR as the desktop program does,
 // without a window: every display connected, every send cycle running, each log line on standard
 // output; with --api, the HTTP API too, and with --mqtt the MQTT bridge. Ends on SIGINT or SIGTERM;
-// SIGHUP loads the configuration, and the API's TLS certificate, again. With --check it only loads the configuration and lists its
-// problems.
+// SIGHUP loads the configuration, and the API's TLS certificate, again. With --check it only loads the
+// configuration and lists its problems.
 
 #include "app/HeadlessOptions.h"
 #include "integration/ApiServer.h"
