@@ -38,8 +38,9 @@
 // httplib serves a request only on connections of its own, through its public interface; serving
 // one on ours takes Server::process_request, which is protected, and the Stream it reads. Both
 // differ between releases, and so do the details relied on here: how a head line with a NUL byte
-// is cut short, that a Range header is acted on before routing, that PUT, POST and PATCH bodies
-// are read before the handler is called. Written for this release and tested against it
+// is cut short, that a Range header is acted on before routing, that a body sent as a form
+// (Content-Type application/x-www-form-urlencoded) is parsed and refused over 8 KiB, that PUT,
+// POST and PATCH bodies are read before the handler is called. Written for this release and tested against it
 // (ApiServerTest); check these again before moving to another.
 static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
               "the API server is written for cpp-httplib 0.11");
@@ -77,24 +78,27 @@ TByteTransfer SocketOutcome(ssize_t result, short waits) {
     return {0, result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? waits : short{0}};
 }
 
-// Whether a header line is a Range header, whatever its case.
-bool IsRangeHeader(std::string_view line) {
-    constexpr std::string_view name = "range";
+// Whether a header line is one httplib is not to see: Range, since the API always answers whole,
+// and Content-Type, since the API reads every body as JSON, whatever its type (curl's -d calls it a
+// form, which httplib would parse and refuse over 8 KiB). Whatever their case.
+bool IsIgnoredHeader(std::string_view line) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
         return false;
     }
     std::string_view field = line.substr(0, colon);
     field = field.substr(0, field.find_last_not_of(" \t") + 1);
-    return std::ranges::equal(
-        field, name, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return std::ranges::any_of(std::array<std::string_view, 2>{"range", "content-type"}, [field](auto name) {
+        return std::ranges::equal(
+            field, name, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    });
 }
 
 // One client's connection as httplib reads and writes it, plain or through TLS: reads fail once the
 // request's deadline has passed, writes when the client takes no byte for the request time, and
 // both when the server stops.
-// The request line and the headers reach httplib one line at a time, each looked at first: a Range
-// header is dropped, since the API always answers whole, and a NUL byte, at which httplib would
+// The request line and the headers reach httplib one line at a time, each looked at first: Range
+// and Content-Type headers are dropped (IsIgnoredHeader), and a NUL byte, at which httplib would
 // cut a header short, marks the head malformed. Reading the body fails past MaxBodyBytesSent.
 class TConnectionStream : public httplib::Stream {
 public:
@@ -247,7 +251,7 @@ private:
             if (!ReadLine()) {
                 return false;
             }
-        } while (IsRangeHeader(FLine));
+        } while (IsIgnoredHeader(FLine));
         FHeadMalformed = FHeadMalformed || FLine.find('\0') != std::string::npos;
         FInHead = FLine != "\r\n" && FLine != "\n";
         return true;

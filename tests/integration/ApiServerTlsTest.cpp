@@ -85,6 +85,14 @@ TEST_F(ApiServerTlsTest, ServesClientsThatTrustItsAuthorityAndStillAsksForTheTok
     EXPECT_TRUE(WaitUntil([this] { return hall.Received(0).ends_with("-nss0 -t\"42\"  \r\n"); }))
         << hall.Received(0);
 
+    // A body in one TLS record, larger than one read takes: what OpenSSL holds already is read
+    // without waiting for the socket. curl -d sends it as a form, whose type makes no difference.
+    const std::string large(10000, '7');
+    const auto largeReply = client.Send("PUT", running->Url("/api/v1/sources/Counter"),
+                                        R"({"value": ")" + large + R"("})", {TlsAuthorization}, 2s);
+    EXPECT_EQ(largeReply.Status, 200) << largeReply.Body.substr(0, 200);
+    EXPECT_NE(largeReply.Body.find(large), std::string::npos);
+
     THttpClient stranger;
     try {
         stranger.Send("GET", running->Url("/healthz"), "", {TlsAuthorization});
