@@ -12,7 +12,7 @@ TProgramOptions HeadlessProgramOptions(THeadlessOptions& options) {
     AddMqttProgramOptions(table, options.Mqtt);
     return {"vorlix-headless",
             "Runs the configuration in DIR without a window: connects every display and sends its rows.\n"
-            "SIGHUP loads DIR again; SIGINT or SIGTERM ends it.",
+            "SIGHUP loads DIR, and the API's TLS certificate and key, again; SIGINT or SIGTERM ends it.",
             {{"DIR", SetText(options.Directory)}},
             std::move(table)};
 }

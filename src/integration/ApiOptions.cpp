@@ -1,5 +1,6 @@
 #include "integration/ApiOptions.h"
 
+#include "log/DLogObject.h"
 #include "platform/SprintF.h"
 #include "platform/TextFile.h"
 #include "platform/VorlixError.h"
@@ -22,6 +23,11 @@ bool IsLoopback(const std::string& address) {
     }
     in6_addr v6{};
     return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+// The address as --api takes it: an IPv6 one in brackets.
+std::string AddressText(const std::string& address) {
+    return address.find(':') != std::string::npos ? "[" + address + "]" : address;
 }
 
 TApiSettings ReadEndpoint(const std::string& text) {
@@ -80,17 +86,36 @@ std::vector<TProgramOption> ApiProgramOptions(TApiOptions& options) {
             {"--api-token-file", "FILE",
              "The API's bearer token is the first line of FILE (otherwise\n"
              "VORLIX_API_TOKEN when set).",
-             SetText(options.TokenFile)}};
+             SetText(options.TokenFile)},
+            {"--api-tls-cert", "FILE",
+             "Serves the API over HTTPS (TLS) with the PEM certificate in FILE, its\n"
+             "chain after it; needs --api-tls-key.",
+             SetText(options.CertificateFile)},
+            {"--api-tls-key", "FILE", "The PEM private key of --api-tls-cert's certificate.",
+             SetText(options.KeyFile)}};
 }
 
 std::optional<TApiSettings> ApiSettings(const TApiOptions& options, const char* environmentToken) {
     if (!options.Endpoint) {
-        if (!options.TokenFile.empty()) {
-            throw EVorlixError("--api-token-file needs --api");
+        for (const auto& [name, value] : {std::pair{"--api-token-file", &options.TokenFile},
+                                          {"--api-tls-cert", &options.CertificateFile},
+                                          {"--api-tls-key", &options.KeyFile}}) {
+            if (!value->empty()) {
+                throw EVorlixError(SprintF("%s needs --api", name));
+            }
         }
         return std::nullopt;
     }
+    if (options.CertificateFile.empty() != options.KeyFile.empty()) {
+        throw EVorlixError(options.KeyFile.empty() ? "--api-tls-cert needs --api-tls-key"
+                                                   : "--api-tls-key needs --api-tls-cert");
+    }
     TApiSettings settings = *options.Endpoint;
+    // Read again on a reload, after the program may have changed its working directory.
+    if (!options.CertificateFile.empty()) {
+        settings.CertificateFile = std::filesystem::absolute(options.CertificateFile).string();
+        settings.KeyFile = std::filesystem::absolute(options.KeyFile).string();
+    }
     const bool fromFile = !options.TokenFile.empty();
     settings.Token = fromFile                      ? ReadToken(options.TokenFile)
                      : environmentToken != nullptr ? environmentToken
@@ -108,7 +133,14 @@ std::optional<TApiSettings> ApiSettings(const TApiOptions& options, const char* 
     return settings;
 }
 
+std::string ApiClearTextWarning(const TApiSettings& settings) {
+    if (settings.Token.empty() || IsLoopback(settings.Address) || !settings.CertificateFile.empty()) {
+        return {};
+    }
+    return FormatLogText(LogType_Warning, SprintF("API token sent in clear text on %s; use --api-tls-cert",
+                                                  AddressText(settings.Address)));
+}
+
 std::string EndpointText(const std::string& address, std::uint16_t port) {
-    return (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" +
-           std::to_string(port);
+    return AddressText(address) + ":" + std::to_string(port);
 }

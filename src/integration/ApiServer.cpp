@@ -1,13 +1,15 @@
 // The one file that uses cpp-httplib. It parses the requests and writes the answers; the
 // connections are ours, so that a whole request has a deadline (not just each read), a stop
 // ends every connection at once, no more than MaxConnections are open, and idle ones give way to
-// new clients.
+// new clients. So is their TLS, which ApiTls sets up on each.
 #include "integration/ApiServer.h"
 
 #include "integration/ApiRoutes.h"
+#include "integration/ApiTls.h"
 #include "integration/ApiWorkerSlots.h"
 #include "integration/PercentDecoding.h"
 #include "integration/PushRequests.h"
+#include "log/DLogObject.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
@@ -18,6 +20,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 
@@ -26,6 +29,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -34,8 +38,9 @@
 // httplib serves a request only on connections of its own, through its public interface; serving
 // one on ours takes Server::process_request, which is protected, and the Stream it reads. Both
 // differ between releases, and so do the details relied on here: how a head line with a NUL byte
-// is cut short, that a Range header is acted on before routing, that PUT, POST and PATCH bodies
-// are read before the handler is called. Written for this release and tested against it
+// is cut short, that a Range header is acted on before routing, that a body sent as a form
+// (Content-Type application/x-www-form-urlencoded) is parsed and refused over 8 KiB, that PUT,
+// POST and PATCH bodies are read before the handler is called. Written for this release and tested against it
 // (ApiServerTest); check these again before moving to another.
 static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
               "the API server is written for cpp-httplib 0.11");
@@ -64,38 +69,54 @@ std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     return text;
 }
 
-// Whether a header line is a Range header, whatever its case.
-bool IsRangeHeader(std::string_view line) {
-    constexpr std::string_view name = "range";
+// A plain socket's answer `result` to a transfer without waiting, as TLS's: an empty socket buffer
+// (or a full one) waits for `waits`.
+TByteTransfer SocketOutcome(ssize_t result, short waits) {
+    if (result > 0) {
+        return {static_cast<std::size_t>(result), 0};
+    }
+    return {0, result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? waits : short{0}};
+}
+
+// Whether a header line is one httplib is not to see: Range, since the API always answers whole,
+// and Content-Type, since the API reads every body as JSON, whatever its type (curl's -d calls it a
+// form, which httplib would parse and refuse over 8 KiB). Whatever their case.
+bool IsIgnoredHeader(std::string_view line) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
         return false;
     }
     std::string_view field = line.substr(0, colon);
     field = field.substr(0, field.find_last_not_of(" \t") + 1);
-    return std::ranges::equal(
-        field, name, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return std::ranges::any_of(std::array<std::string_view, 2>{"range", "content-type"}, [field](auto name) {
+        return std::ranges::equal(
+            field, name, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    });
 }
 
-// One client's connection as httplib reads and writes it: reads fail once the request's deadline
-// has passed, writes when the client takes no byte for the request time, and both when the server
-// stops.
-// The request line and the headers reach httplib one line at a time, each looked at first: a Range
-// header is dropped, since the API always answers whole, and a NUL byte, at which httplib would
+// One client's connection as httplib reads and writes it, plain or through TLS: reads fail once the
+// request's deadline has passed, writes when the client takes no byte for the request time, and
+// both when the server stops.
+// The request line and the headers reach httplib one line at a time, each looked at first: Range
+// and Content-Type headers are dropped (IsIgnoredHeader), and a NUL byte, at which httplib would
 // cut a header short, marks the head malformed. Reading the body fails past MaxBodyBytesSent.
 class TConnectionStream : public httplib::Stream {
 public:
     // How the wait for the next request ended.
     enum TWait { Request, Ended, WokenUp, ClientWaiting };
 
-    TConnectionStream(int fd, int stopFd, std::chrono::milliseconds requestTime)
-        : FFd(fd), FStopFd(stopFd), FRequestTime(requestTime) {}
+    // Without `tls`, plain.
+    TConnectionStream(int fd, int stopFd, std::chrono::milliseconds requestTime, TTlsSession* tls)
+        : FFd(fd), FStopFd(stopFd), FRequestTime(requestTime), FTls(tls) {}
 
     // Waits until `until` for the first byte of the next request, or for `wakeUp` or `listener`
     // (ignored when -1) to become readable.
     TWait AwaitRequest(TTime until, int wakeUp, int listener) {
         if (FBegin < FEnd) {
             return Request;
+        }
+        if (Pending()) {
+            return Fill(std::chrono::steady_clock::now() + FRequestTime) ? Request : Ended;
         }
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -112,8 +133,9 @@ public:
             if (count < 0 || ready[1].revents != 0) {
                 return Ended;
             }
+            // Over TLS the first bytes begin the handshake, which has the request time.
             if (ready[0].revents != 0) {
-                return Fill(until) ? Request : Ended;
+                return Fill(std::chrono::steady_clock::now() + FRequestTime) ? Request : Ended;
             }
             if (ready[3].revents != 0) {
                 return ClientWaiting;
@@ -137,7 +159,7 @@ public:
     bool BodyTooLong() const { return FBodyBytes > MaxBodyBytesSent; }
 
     bool is_readable() const override {
-        return FLineTaken < FLine.size() || FBegin < FEnd || WaitReady(POLLIN, FDeadline);
+        return FLineTaken < FLine.size() || FBegin < FEnd || Pending() || WaitReady(POLLIN, FDeadline);
     }
     bool is_writable() const override {
         return WaitReady(POLLOUT, std::chrono::steady_clock::now() + FRequestTime);
@@ -164,10 +186,20 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) {
-            return -1;
+        if (size == 0) {
+            return 0;
         }
-        return ::send(FFd, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        for (;;) {
+            const TByteTransfer sent =
+                FTls != nullptr ? FTls->Write(ptr, size)
+                                : SocketOutcome(::send(FFd, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT), POLLOUT);
+            if (sent.Bytes > 0) {
+                return static_cast<ssize_t>(sent.Bytes);
+            }
+            if (sent.Waits == 0 || !WaitReady(sent.Waits, std::chrono::steady_clock::now() + FRequestTime)) {
+                return -1;
+            }
+        }
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -187,14 +219,30 @@ public:
     socket_t socket() const override { return FFd; }
 
 private:
+    // Over TLS, bytes that came in already and wait in OpenSSL, unseen by poll.
+    bool Pending() const { return FTls != nullptr && FTls->Pending(); }
+
     bool Fill(TTime deadline) {
-        if (!WaitReady(POLLIN, deadline)) {
-            return false;
-        }
-        const ssize_t received = ::recv(FFd, FBuffer.data(), FBuffer.size(), MSG_DONTWAIT);
         FBegin = 0;
-        FEnd = received > 0 ? static_cast<std::size_t>(received) : 0;
-        return received > 0;
+        FEnd = 0;
+        for (short waits = POLLIN;;) {
+            if (!Pending() && !WaitReady(waits, deadline)) {
+                return false;
+            }
+            const TByteTransfer received =
+                FTls != nullptr
+                    ? FTls->Read(FBuffer.data(), FBuffer.size())
+                    : SocketOutcome(::recv(FFd, FBuffer.data(), FBuffer.size(), MSG_DONTWAIT), POLLIN);
+            if (received.Bytes > 0) {
+                FEnd = received.Bytes;
+                return true;
+            }
+            if (received.Waits == 0) {
+                return false;
+            }
+            // A TLS handshake, or a record not yet whole.
+            waits = received.Waits;
+        }
     }
 
     // The next line of the head that httplib is to see; the blank line ends the head.
@@ -203,7 +251,7 @@ private:
             if (!ReadLine()) {
                 return false;
             }
-        } while (IsRangeHeader(FLine));
+        } while (IsIgnoredHeader(FLine));
         FHeadMalformed = FHeadMalformed || FLine.find('\0') != std::string::npos;
         FInHead = FLine != "\r\n" && FLine != "\n";
         return true;
@@ -253,6 +301,7 @@ private:
     const int FFd;
     const int FStopFd;
     const std::chrono::milliseconds FRequestTime;
+    TTlsSession* const FTls;
     TTime FDeadline = std::chrono::steady_clock::now() + FRequestTime;
     std::array<char, 4096> FBuffer{};
     std::size_t FBegin = 0;
@@ -361,6 +410,9 @@ class TApiServer::TImpl {
 public:
     TImpl(const TApiSettings& settings, const TSessionGateway& gateway, std::chrono::milliseconds requestTime)
         : FAddress(settings.Address), FRequestTime(requestTime), FRoutes(gateway, settings.Token),
+          FTls(settings.CertificateFile.empty()
+                   ? nullptr
+                   : std::make_unique<TApiTls>(settings.CertificateFile, settings.KeyFile)),
           FListener(Listen(settings, FPort)), FStop(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (FStop.Fd() < 0) {
             throw EVorlixError(SprintF("Cannot start the API: %s", std::strerror(errno)));
@@ -382,6 +434,7 @@ public:
 
     std::uint16_t Port() const { return FPort; }
     const std::string& Address() const { return FAddress; }
+    TApiTls* Tls() const { return FTls.get(); }
 
 private:
     void SetUpEngine() {
@@ -441,6 +494,12 @@ private:
     }
 
     void Work(std::size_t worker) {
+        // OpenSSL writes to the socket without MSG_NOSIGNAL: a client that has gone must fail the
+        // write, not end the program.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         for (;;) {
             FSlots.SetFree(worker);
             std::array<pollfd, 2> ready{{{FListener.Fd(), POLLIN, 0}, {FStop.Fd(), POLLIN, 0}}};
@@ -454,7 +513,8 @@ private:
                 continue;
             }
             // Another worker may have taken the connection first; the listener does not block.
-            TFileDescriptor connection(::accept4(FListener.Fd(), nullptr, nullptr, SOCK_CLOEXEC));
+            TFileDescriptor connection(
+                ::accept4(FListener.Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
             if (connection.Fd() >= 0) {
                 const int on = 1;
                 setsockopt(connection.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -468,7 +528,21 @@ private:
     }
 
     void Serve(int fd, std::size_t worker) {
-        TConnectionStream stream(fd, FStop.Fd(), FRequestTime);
+        if (!FTls) {
+            TConnectionStream stream(fd, FStop.Fd(), FRequestTime, nullptr);
+            ServeRequests(stream, worker);
+            return;
+        }
+        const std::unique_ptr<TTlsSession> tls = FTls->Accept(fd);
+        if (tls) {
+            TConnectionStream stream(fd, FStop.Fd(), FRequestTime, tls.get());
+            ServeRequests(stream, worker);
+            tls->Close();
+        }
+    }
+
+    // The connection's requests, one after the other, while it may carry another.
+    void ServeRequests(TConnectionStream& stream, std::size_t worker) {
         for (int served = 0; served < RequestsPerConnection && AwaitRequest(stream, worker); ++served) {
             stream.StartRequest();
             TRequestContext context;
@@ -513,6 +587,7 @@ private:
     const std::chrono::milliseconds FRequestTime;
     std::uint16_t FPort = 0;
     const TApiRoutes FRoutes;
+    const std::unique_ptr<TApiTls> FTls;
     TFileDescriptor FListener;
     TFileDescriptor FStop;
     THttpEngine FEngine;
@@ -531,5 +606,20 @@ std::uint16_t TApiServer::Port() const {
 }
 
 std::string TApiServer::ListeningMessage() const {
-    return "API listening on " + EndpointText(FImpl->Address(), FImpl->Port());
+    return "API listening on " + EndpointText(FImpl->Address(), FImpl->Port()) +
+           (FImpl->Tls() != nullptr ? " over HTTPS" : "");
+}
+
+std::string TApiServer::ReloadCertificate() {
+    TApiTls* tls = FImpl->Tls();
+    if (tls == nullptr) {
+        return {};
+    }
+    try {
+        tls->Reload();
+        return SprintF("API TLS certificate loaded again from \"%s\"", tls->CertificateFile());
+    } catch (const EVorlixError& failure) {
+        return FormatLogText(LogType_Error,
+                             SprintF("%s; the API keeps the certificate it had", failure.what()));
+    }
 }

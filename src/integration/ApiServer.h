@@ -20,7 +20,8 @@ std::vector<std::string> ApiPathSegments(const std::string& target);
 // RequestsPerConnection requests on one connection, which waits at most IdleSeconds for the next
 // (and for the first). While every connection is taken, the one that has waited longest for its
 // next request is closed for a new client. Requests reach the session only through the gateway.
-// Listening starts with the object and ends when it goes.
+// Listening starts with the object and ends when it goes. With a TLS certificate and key in the
+// settings it serves HTTPS only.
 class TApiServer {
 public:
     static constexpr std::size_t MaxConnections = 16;
@@ -28,7 +29,7 @@ public:
     static constexpr int IdleSeconds = 2;
     static constexpr int RequestsPerConnection = 100;
 
-    // Fails with EVorlixError when it cannot listen on the address.
+    // Fails with EVorlixError when it cannot listen on the address or load the TLS certificate and key.
     TApiServer(const TApiSettings& settings, const TSessionGateway& gateway,
                std::chrono::milliseconds requestTime = std::chrono::seconds(RequestTimeSeconds));
     ~TApiServer();
@@ -37,8 +38,11 @@ public:
 
     // The port listened on: the one asked for, or the free one taken for port 0.
     std::uint16_t Port() const;
-    // "API listening on ADDRESS:PORT".
+    // "API listening on ADDRESS:PORT", and " over HTTPS" with TLS.
     std::string ListeningMessage() const;
+    // Reads the TLS certificate and key again, for the connections to come; when they do not load,
+    // keeps the pair it has. The line to log of how it went; nothing without TLS.
+    std::string ReloadCertificate();
 
 private:
     class TImpl;

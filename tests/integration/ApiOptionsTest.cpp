@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TProgramOptions ProgramWithApi(TApiOptions& api) {
@@ -91,6 +93,57 @@ TEST(ApiOptionsTest, TakesTheTokenFromItsFileOrTheEnvironmentAndWithoutOneOnlyLo
     EXPECT_FALSE(ApiSettings(none, "token"));
     none.TokenFile = tokenFile;
     EXPECT_THROW(ApiSettings(none, nullptr), EVorlixError) << "a token file without --api is a mistake";
+}
+
+// The certificate and its key come together, and only with --api; the files themselves are read
+// when the server starts.
+TEST(ApiOptionsTest, TakesTheTlsCertificateAndKeyOnlyTogether) {
+    struct TCase {
+        std::vector<std::string> Arguments;
+        // The failure's message; none when the settings are taken.
+        std::string Failure;
+    };
+    const std::vector<TCase> cases = {
+        {{"--api", "127.0.0.1:1", "--api-tls-cert", "c.pem", "--api-tls-key", "k.pem"}, ""},
+        {{"--api", "127.0.0.1:1", "--api-tls-cert", "c.pem"}, "--api-tls-cert needs --api-tls-key"},
+        {{"--api", "127.0.0.1:1", "--api-tls-key", "k.pem"}, "--api-tls-key needs --api-tls-cert"},
+        {{"--api-tls-cert", "c.pem", "--api-tls-key", "k.pem"}, "--api-tls-cert needs --api"},
+        {{"--api-tls-key", "k.pem"}, "--api-tls-key needs --api"},
+    };
+    for (const TCase& test : cases) {
+        TApiOptions api;
+        ASSERT_EQ(ParseProgramArguments(ProgramWithApi(api), test.Arguments).Request, TProgramRequest::Run);
+        try {
+            const auto settings = ApiSettings(api, nullptr);
+            ASSERT_TRUE(settings);
+            EXPECT_EQ(test.Failure, "");
+            EXPECT_EQ(settings->CertificateFile, std::filesystem::current_path() / "c.pem");
+            EXPECT_EQ(settings->KeyFile, std::filesystem::current_path() / "k.pem");
+        } catch (const EVorlixError& failure) {
+            EXPECT_EQ(failure.what(), test.Failure);
+        }
+    }
+}
+
+TEST(ApiOptionsTest, WarnsOfATokenInClearTextBeyondLoopback) {
+    struct TCase {
+        TApiSettings Settings;
+        std::string Warning;
+    };
+    const std::vector<TCase> cases = {
+        {{"0.0.0.0", 8080, "s3cret", "", ""},
+         "WARNING: API token sent in clear text on 0.0.0.0; use --api-tls-cert"},
+        {{"::", 0, "s3cret", "", ""}, "WARNING: API token sent in clear text on [::]; use --api-tls-cert"},
+        {{"192.0.2.7", 80, "s3cret", "", ""},
+         "WARNING: API token sent in clear text on 192.0.2.7; use --api-tls-cert"},
+        {{"0.0.0.0", 8080, "s3cret", "c.pem", "k.pem"}, ""},
+        {{"127.0.0.1", 8080, "s3cret", "", ""}, ""},
+        {{"::1", 8080, "s3cret", "", ""}, ""},
+        {{"127.0.0.1", 8080, "", "", ""}, ""},
+    };
+    for (const TCase& test : cases) {
+        EXPECT_EQ(ApiClearTextWarning(test.Settings), test.Warning) << test.Settings.Address;
+    }
 }
 
 } // namespace

@@ -467,7 +467,7 @@ TEST_F(ApiServerTest, IdleKeptAliveConnectionsGiveWayToNewClients) {
     EXPECT_TRUE(newcomer.EndedWithin(3s)) << "idle for 2 s";
 }
 
-TEST_F(ApiServerTest, RefusesAmbiguousHeadsAndIgnoresRanges) {
+TEST_F(ApiServerTest, RefusesAmbiguousHeadsAndIgnoresRangesAndContentTypes) {
     Start("s3cret-token");
     const std::string token = "Authorization: Bearer s3cret-token\r\n";
     const std::string put = "PUT /api/v1/sources/Counter HTTP/1.1\r\nHost: x\r\n" + token;
@@ -475,6 +475,11 @@ TEST_F(ApiServerTest, RefusesAmbiguousHeadsAndIgnoresRanges) {
     // What the refused requests would set.
     const std::string other = R"({"value": "0"})";
     const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    // A body over 8 KiB that curl -d calls a form; its type is ignored as any other.
+    const std::string large = R"({"value": ")" + std::string(20000, '7') + R"("})";
+    const std::string form =
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(large.size()) +
+        "\r\n\r\n" + large;
     struct TCase {
         std::string Request;
         std::string Status;
@@ -490,6 +495,7 @@ TEST_F(ApiServerTest, RefusesAmbiguousHeadsAndIgnoresRanges) {
         {"GET /healthz HTTP/1.1\r\nAuthorization: Bearer s3cret-token\0x\r\n\r\n"s, "400 Bad Request", true},
         {"GET /healthz HTTP/1.1\r\n" + token + "X: " + std::string(70000, 'y') + "\r\n\r\n",
          "400 Bad Request", true},
+        {put + form, "200 OK", false},
         {put + length + "\r\n" + body, "200 OK", false},
     };
     for (const TCase& test : cases) {

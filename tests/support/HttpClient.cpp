@@ -33,6 +33,11 @@ THttpClient::~THttpClient() {
     curl_easy_cleanup(FHandle);
 }
 
+void THttpClient::SetAuthority(const std::string& file) {
+    curl_easy_setopt(FHandle, CURLOPT_CAINFO, file.c_str());
+    curl_easy_setopt(FHandle, CURLOPT_CERTINFO, 1L);
+}
+
 THttpClient::TReply THttpClient::Send(const std::string& method, const std::string& url,
                                       const std::string& body, const std::vector<std::string>& headers,
                                       std::chrono::milliseconds wait) {
@@ -68,5 +73,13 @@ THttpClient::TReply THttpClient::Send(const std::string& method, const std::stri
         throw std::runtime_error(std::string("HTTP request failed: ") + curl_easy_strerror(result));
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.Status);
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &reply.Connects);
+    curl_certinfo* certificates = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CERTINFO, &certificates) == CURLE_OK && certificates != nullptr &&
+        certificates->num_of_certs > 0) {
+        for (const curl_slist* field = certificates->certinfo[0]; field != nullptr; field = field->next) {
+            reply.Certificate += std::string(field->data) + "\n";
+        }
+    }
     return reply;
 }

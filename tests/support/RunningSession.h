@@ -12,7 +12,7 @@
 #include <thread>
 
 // A session on a configuration directory, driven on its own thread as vorlix-headless drives it,
-// with every display connected and running, and the HTTP API on a free loopback port.
+// with every display connected and running, and the HTTP API on a free port of 127.0.0.1.
 class TRunningSession {
 public:
     // Starts on what `config` holds; with `token` the API asks for it. A client has `requestTime` to
@@ -20,11 +20,15 @@ public:
     explicit TRunningSession(
         ConfigurationDir& config, const std::string& token = "",
         std::chrono::milliseconds requestTime = std::chrono::seconds(TApiServer::RequestTimeSeconds))
-        : FSession(config.Path(), [](const std::string&, const std::string&) {}) {
+        : TRunningSession(config, TApiSettings{"127.0.0.1", 0, token, "", ""}, requestTime) {}
+    // With the API as `api` says, served over HTTPS when it names a certificate.
+    TRunningSession(ConfigurationDir& config, const TApiSettings& api, std::chrono::milliseconds requestTime)
+        : FSession(config.Path(), [](const std::string&, const std::string&) {}),
+          FScheme(api.CertificateFile.empty() ? "http" : "https") {
         FSession.Start();
         FSession.SetConnected(true);
         FSession.SetPaused(false);
-        FServer = std::make_unique<TApiServer>(TApiSettings{"127.0.0.1", 0, token}, FGateway, requestTime);
+        FServer = std::make_unique<TApiServer>(api, FGateway, requestTime);
         FDriver = std::thread([this] { TSessionDriver(FSession).Run(); });
     }
     // The API goes first, so that no request waits for a driver that has stopped.
@@ -35,7 +39,7 @@ public:
     }
 
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(FServer->Port()) + path;
+        return FScheme + "://127.0.0.1:" + std::to_string(FServer->Port()) + path;
     }
     std::uint16_t Port() const { return FServer->Port(); }
     // Runs `work` on the driver's thread and waits for it.
@@ -48,6 +52,7 @@ public:
 
 private:
     TDisplaySession FSession;
+    const std::string FScheme;
     const TSessionGateway FGateway{FSession};
     std::unique_ptr<TApiServer> FServer;
     std::thread FDriver;

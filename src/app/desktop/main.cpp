@@ -72,6 +72,9 @@ int Run(int argc, char* argv[]) {
             return 1;
         }
         window.HandleLogMessage("API", server->ListeningMessage());
+        if (const std::string warning = ApiClearTextWarning(*api); !warning.empty()) {
+            window.HandleLogMessage("API", warning);
+        }
     }
     std::unique_ptr<TMqttBridge> bridge;
     if (mqttOptions.Enabled()) {

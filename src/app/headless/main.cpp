@@ -1,8 +1,8 @@
 // vorlix-headless [OPTION]... DIR: runs the configuration in DIR as the desktop program does,
 // without a window: every display connected, every send cycle running, each log line on standard
 // output; with --api, the HTTP API too, and with --mqtt the MQTT bridge. Ends on SIGINT or SIGTERM;
-// SIGHUP loads the configuration again. With --check it only loads the configuration and lists its
-// problems.
+// SIGHUP loads the configuration, and the API's TLS certificate, again. With --check it only loads the
+// configuration and lists its problems.
 
 #include "app/HeadlessOptions.h"
 #include "app/ProgramEnd.h"
@@ -117,9 +117,20 @@ int Run(int argc, char** argv) {
                             });
     // Connected before it starts, so that each display is greeted as soon as its client exists.
     session.SetConnected(true);
+    // The API once it runs. Set and read only on this thread, which drives the session and runs the
+    // reloads; the driver has stopped before the API goes.
+    TApiServer* runningApi = nullptr;
+    const auto reload = [&session, &runningApi, &printer] {
+        session.Reload();
+        if (runningApi != nullptr) {
+            if (const std::string loaded = runningApi->ReloadCertificate(); !loaded.empty()) {
+                printer.Print("API", loaded);
+            }
+        }
+    };
     // Waiting for signals from here on lets a stop end a long start-up between its steps.
     TSignalWaiter signals([&session] { session.Work().RequestStop(); },
-                          {{SIGHUP, [&session] { session.Work().Post([&session] { session.Reload(); }); }}});
+                          {{SIGHUP, [&session, reload] { session.Work().Post(reload); }}});
     try {
         session.Start();
     } catch (const std::exception& failure) {
@@ -136,7 +147,11 @@ int Run(int argc, char** argv) {
         } catch (const std::exception& failure) {
             return Fail(failure.what());
         }
+        runningApi = server.get();
         printer.Print("API", server->ListeningMessage());
+        if (const std::string warning = ApiClearTextWarning(*api); !warning.empty()) {
+            printer.Print("API", warning);
+        }
     }
     std::unique_ptr<TMqttBridge> bridge;
     if (options.Mqtt.Enabled()) {
