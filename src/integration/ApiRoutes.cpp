@@ -40,28 +40,6 @@ std::optional<TNames> Match(const TRoute& route, const std::vector<std::string>&
     return names;
 }
 
-int StatusOf(TOutcome::TKind kind) {
-    switch (kind) {
-    case TOutcome::Done:
-        return 200;
-    case TOutcome::Accepted:
-        return 202;
-    case TOutcome::Invalid:
-        return 400;
-    case TOutcome::Unknown:
-        return 404;
-    case TOutcome::Refused:
-        return 409;
-    case TOutcome::Busy:
-        return 429;
-    case TOutcome::Failed:
-        return 500;
-    case TOutcome::Unavailable:
-        break;
-    }
-    return 503;
-}
-
 // The place of a row as a path names it.
 std::size_t RowIndexOf(const std::string& name) {
     const auto index = WholeNumber<std::size_t>(name);
@@ -102,9 +80,16 @@ TApiAnswer TApiRoutes::Error(int status, const std::string& reason) {
 
 TApiAnswer TApiRoutes::Call(const TSessionGateway::TOperation& operation, const std::string& textType) const {
     const TOutcome outcome = FGateway.Call(operation);
-    const int status = StatusOf(outcome.Kind);
+    const int status = StatusCode(outcome.Kind);
     if (status >= 400) {
-        return Error(status, outcome.Reason);
+        TApiAnswer refusal = Error(status, outcome.Reason);
+        // A refusal that lists what became of each part of the request says so beside its reason.
+        if (outcome.Document.is_object()) {
+            nlohmann::ordered_json document = {{"error", outcome.Reason}};
+            document.update(outcome.Document);
+            refusal.Body = JsonText(document);
+        }
+        return refusal;
     }
     TApiAnswer answer;
     answer.Status = status;
@@ -120,7 +105,7 @@ TApiAnswer TApiRoutes::Call(const TSessionGateway::TOperation& operation, const 
 TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
     // The operations run later on the driver's thread, perhaps after this request has given up
     // waiting: they hold copies of what they need.
-    static const std::array<TRoute, 10> routes{{
+    static const std::array<TRoute, 11> routes{{
         {{"healthz"},
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
@@ -187,6 +172,15 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
                  auto row = std::make_unique<TConfigurationRow>();
                  message->AssignTo(*row);
                  return operations.Notify(name, std::move(row));
+             });
+         }},
+        {{"api", "v1", "notify"},
+         "POST",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames&) {
+             std::shared_ptr<const TBroadcast> broadcast =
+                 std::make_shared<TBroadcast>(ReadBroadcast(request.Body));
+             return self.Call([broadcast](TSessionOperations& operations) {
+                 return operations.NotifyMany(broadcast->Displays, *broadcast->Message);
              });
          }},
     }};

@@ -15,7 +15,7 @@ TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
     : FTopics(options.Prefix), FPublishAll(options.PublishAll), FWork(session.Work()), FOperations(session),
       FRequests(FTopics, FOperations), FSession(session),
       FLink(
-          options, {FTopics.AnySourceSet(), FTopics.AnyDisplayNotify()},
+          options, {FTopics.AnySourceSet(), FTopics.AnyDisplayNotify(), FTopics.NotifyMany()},
           [this](const std::string& topic, std::string payload) { Received(topic, std::move(payload)); },
           [this](const std::string& source, const std::string& message) { FSession.Log(source, message); }) {
     FSession.SetOnTicked([this] { PublishChanges(); });
@@ -36,9 +36,8 @@ void TMqttBridge::Received(const std::string& topic, std::string payload) {
 }
 
 void TMqttBridge::Carry(const std::string& topic, const std::string& payload) {
-    const TOutcome outcome = FRequests.Carry(topic, payload);
-    if (outcome.Kind != TOutcome::Done && outcome.Kind != TOutcome::Accepted) {
-        Reject(topic, outcome.Reason);
+    for (const std::string& reason : TMqttRequests::RefusalReasons(FRequests.Carry(topic, payload))) {
+        Reject(topic, reason);
     }
 }
 

@@ -59,6 +59,10 @@ TOutcome TMqttRequests::Carry(const std::string& topic, const std::string& paylo
             return SetSource(request.Level, payload);
         case TMqttTopics::TRequest::NotifyDisplay:
             return Notify(request.Level, payload);
+        case TMqttTopics::TRequest::NotifyMany: {
+            const TBroadcast broadcast = ReadBroadcast(payload);
+            return FOperations.NotifyMany(broadcast.Displays, *broadcast.Message);
+        }
         case TMqttTopics::TRequest::None:
             break;
         }
@@ -82,4 +86,18 @@ TOutcome TMqttRequests::Notify(const std::string& level, const std::string& payl
         return Ambiguous(level, "display");
     }
     return FOperations.Notify(*name, ReadNotification(payload));
+}
+
+std::vector<std::string> TMqttRequests::RefusalReasons(const TOutcome& outcome) {
+    std::vector<std::string> reasons;
+    if (outcome.Document.is_object() && outcome.Document.contains("displays")) {
+        for (const json& display : outcome.Document["displays"]) {
+            if (display.contains("error")) {
+                reasons.push_back(display["error"].get<std::string>());
+            }
+        }
+    } else if (outcome.Kind != TOutcome::Done && outcome.Kind != TOutcome::Accepted) {
+        reasons.push_back(outcome.Reason);
+    }
+    return reasons;
 }

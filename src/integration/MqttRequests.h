@@ -5,11 +5,13 @@
 #include "integration/SessionOperations.h"
 
 #include <string>
+#include <vector>
 
-// What a message from the broker asks of the session: on <prefix>/sources/<name>/set a text
-// whose lines become the value, or the JSON body of the HTTP PUT; on
-// <prefix>/displays/<name>/notify the JSON body of the HTTP notify. Both are carried out by the
-// HTTP API's operations, so that they follow its rules. Runs on the thread that drives the session.
+// What a message from the broker asks of the session: on <prefix>/sources/<name>/set a text whose
+// lines become the value, or the JSON body of the HTTP PUT; on <prefix>/displays/<name>/notify the
+// JSON body of the HTTP notify, and on <prefix>/notify that of the HTTP notify to many displays.
+// All are carried out by the HTTP API's operations, so that they follow its rules. Runs on the
+// thread that drives the session.
 class TMqttRequests {
 public:
     TMqttRequests(const TMqttTopics& topics, TSessionOperations& operations)
@@ -17,6 +19,10 @@ public:
 
     // Done or accepted, or the refusal with its reason; a topic that asks nothing is done.
     TOutcome Carry(const std::string& topic, const std::string& payload);
+
+    // Why the request, or each display a request to many displays reached, refused; nothing when
+    // everything asked was done or accepted.
+    static std::vector<std::string> RefusalReasons(const TOutcome& outcome);
 
 private:
     TOutcome SetSource(const std::string& level, const std::string& payload);

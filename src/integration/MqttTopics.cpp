@@ -37,6 +37,7 @@ TMqttTopics::TRequest TMqttTopics::Request(const std::string& topic) const {
     } else if (LevelBetween(topic, FPrefix + "/displays/", "/notify", request.Level)) {
         request.Kind = TRequest::NotifyDisplay;
     } else {
+        request.Kind = topic == NotifyMany() ? TRequest::NotifyMany : TRequest::None;
         request.Level.clear();
     }
     return request;

@@ -18,10 +18,11 @@ public:
     // What the bridge subscribes to.
     std::string AnySourceSet() const { return FPrefix + "/sources/+/set"; }
     std::string AnyDisplayNotify() const { return FPrefix + "/displays/+/notify"; }
+    std::string NotifyMany() const { return FPrefix + "/notify"; }
 
     // What an incoming topic asks for, and of whom (the name's topic level).
     struct TRequest {
-        enum TKind { None, SetSource, NotifyDisplay } Kind = None;
+        enum TKind { None, SetSource, NotifyDisplay, NotifyMany } Kind = None;
         std::string Level;
     };
     TRequest Request(const std::string& topic) const;

@@ -33,3 +33,7 @@ struct TOutcome {
     nlohmann::ordered_json Document;
     std::string Reason;
 };
+
+// The HTTP status that stands for a kind: the API answers with it, and a document that lists the
+// outcomes of many parts of one request gives each part's as one.
+int StatusCode(TOutcome::TKind kind);

@@ -79,6 +79,51 @@ std::uint32_t WholeNumberIn(const json& document, const char* member, std::uint3
     return found->get<std::uint32_t>();
 }
 
+std::unique_ptr<TConfigurationRow> NotificationOf(const json& document) {
+    RejectOtherMembers(document, {"text", "area", "align", "color", "background", "scroll", "ms"});
+    if (!document.contains("text")) {
+        throw EVorlixError("The request needs \"text\"");
+    }
+    auto row = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+    row->Text = DisplayableText(document["text"], "text");
+    row->SetSize(static_cast<std::uint8_t>(
+        WholeNumberIn(document, "area", 0, TCBFontSize_Small_Lower_Right, row->Size())));
+    row->SetAlign(
+        static_cast<std::uint8_t>(WholeNumberIn(document, "align", 0, TCBFontAlign_Center, row->Align())));
+    row->SetForegroundColor(static_cast<std::uint8_t>(
+        WholeNumberIn(document, "color", 0, TCBColor_Yellow, row->ForegroundColor())));
+    row->SetBackgroundColor(static_cast<std::uint8_t>(
+        WholeNumberIn(document, "background", 0, TCBColor_Yellow, row->BackgroundColor())));
+    row->SetScrollspeed(static_cast<std::uint8_t>(
+        WholeNumberIn(document, "scroll", 0, TConfigurationRow::MaxScrollspeed, row->Scrollspeed())));
+    row->Timeout = WholeNumberIn(document, "ms", 1, TConfigurationRow::MaxTimeout, row->Timeout);
+    return row;
+}
+
+// The displays a broadcast names: "*" for all, or a list of names without repeats.
+std::optional<std::vector<std::string>> BroadcastDisplays(const json& document) {
+    const auto found = document.find("displays");
+    if (found == document.end()) {
+        throw EVorlixError("The request needs \"displays\"");
+    }
+    if (*found == "*") {
+        return std::nullopt;
+    }
+    if (!found->is_array() || found->empty()) {
+        throw EVorlixError("\"displays\" must be \"*\" or a list of display names");
+    }
+    std::vector<std::string> names;
+    for (const json& name : *found) {
+        if (!name.is_string()) {
+            throw EVorlixError("\"displays\" must be \"*\" or a list of display names");
+        }
+        if (std::ranges::find(names, name.get<std::string>()) == names.end()) {
+            names.push_back(name.get<std::string>());
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 std::vector<std::string> SourceValueLines(const std::string& text) {
@@ -115,23 +160,14 @@ std::vector<std::string> ReadSourceValue(std::string_view body) {
 }
 
 std::unique_ptr<TConfigurationRow> ReadNotification(std::string_view body) {
-    const json document = ReadObject(body);
-    RejectOtherMembers(document, {"text", "area", "align", "color", "background", "scroll", "ms"});
-    if (!document.contains("text")) {
-        throw EVorlixError("The request needs \"text\"");
-    }
-    auto row = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
-    row->Text = DisplayableText(document["text"], "text");
-    row->SetSize(static_cast<std::uint8_t>(
-        WholeNumberIn(document, "area", 0, TCBFontSize_Small_Lower_Right, row->Size())));
-    row->SetAlign(
-        static_cast<std::uint8_t>(WholeNumberIn(document, "align", 0, TCBFontAlign_Center, row->Align())));
-    row->SetForegroundColor(static_cast<std::uint8_t>(
-        WholeNumberIn(document, "color", 0, TCBColor_Yellow, row->ForegroundColor())));
-    row->SetBackgroundColor(static_cast<std::uint8_t>(
-        WholeNumberIn(document, "background", 0, TCBColor_Yellow, row->BackgroundColor())));
-    row->SetScrollspeed(static_cast<std::uint8_t>(
-        WholeNumberIn(document, "scroll", 0, TConfigurationRow::MaxScrollspeed, row->Scrollspeed())));
-    row->Timeout = WholeNumberIn(document, "ms", 1, TConfigurationRow::MaxTimeout, row->Timeout);
-    return row;
+    return NotificationOf(ReadObject(body));
+}
+
+TBroadcast ReadBroadcast(std::string_view body) {
+    json document = ReadObject(body);
+    TBroadcast broadcast;
+    broadcast.Displays = BroadcastDisplays(document);
+    document.erase("displays");
+    broadcast.Message = NotificationOf(document);
+    return broadcast;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,3 +24,12 @@ std::vector<std::string> ReadSourceValue(std::string_view body);
 // {"text": "...", "area": 2, "align": 0, "color": 1, "background": 0, "scroll": 0, "ms": 5000}: only
 // the text is needed; the rest are the row editor's defaults for a new row.
 std::unique_ptr<TConfigurationRow> ReadNotification(std::string_view body);
+
+// One notification for many displays: {"displays": ["Hall", "Entre Norra"], "text": ...} or
+// {"displays": "*", "text": ...}, the other members as ReadNotification takes them.
+struct TBroadcast {
+    // Each named once, in the order given; nothing for every display.
+    std::optional<std::vector<std::string>> Displays;
+    std::unique_ptr<TConfigurationRow> Message;
+};
+TBroadcast ReadBroadcast(std::string_view body);

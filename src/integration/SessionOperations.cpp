@@ -218,6 +218,42 @@ TOutcome TSessionOperations::Notify(const std::string& displayName,
                             TOutcome::Accepted);
 }
 
+TOutcome TSessionOperations::NotifyMany(const std::optional<std::vector<std::string>>& displayNames,
+                                        const TConfigurationRow& message) {
+    std::vector<std::string> names;
+    if (displayNames) {
+        names = *displayNames;
+    } else {
+        for (const TVDisplay& record : FSession.Model().DisplayRecords()) {
+            names.push_back(record.Name());
+        }
+    }
+    if (names.empty()) {
+        return TOutcome::Refusal(TOutcome::Unknown, "There are no displays");
+    }
+    json outcomes = json::array();
+    std::optional<TOutcome::TKind> kind;
+    for (const std::string& name : names) {
+        auto row = std::make_unique<TConfigurationRow>();
+        message.AssignTo(*row);
+        const TOutcome outcome = Notify(name, std::move(row));
+        json entry = {{"display", name}, {"status", StatusCode(outcome.Kind)}};
+        if (outcome.Kind == TOutcome::Accepted) {
+            entry["waiting"] = outcome.Document["waiting"];
+        } else {
+            entry["error"] = outcome.Reason;
+        }
+        outcomes.push_back(std::move(entry));
+        if (!kind || outcome.Kind == TOutcome::Accepted) {
+            kind = outcome.Kind;
+        } else if (*kind != TOutcome::Accepted && *kind != outcome.Kind) {
+            kind = TOutcome::Refused;
+        }
+    }
+    const std::string reason = *kind == TOutcome::Accepted ? "" : "No display took the notification";
+    return {*kind, {{"displays", std::move(outcomes)}}, reason};
+}
+
 std::string TSessionOperations::Metrics() const {
     return MetricsText(FSession);
 }

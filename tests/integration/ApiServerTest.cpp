@@ -237,6 +237,72 @@ TEST_F(ApiServerTest, NotificationsQueueUpToEightAndRefuseWhatCannotBeShown) {
               "The display \"Hall\" is not connected");
 }
 
+TEST_F(ApiServerTest, ANotificationForManyDisplaysReachesEachThatTakesItAndSaysWhyOthersDoNot) {
+    Start();
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
+    ASSERT_TRUE(foyer.WaitReceived(0, Greeting + RowBytes("Visitors: ", 2)));
+    running->OnDriver([](TDisplaySession& session) { session.Cycle("Foyer")->SetPause(true); });
+    const auto reply =
+        Send("POST", "/api/v1/notify",
+             R"({"displays": ["Hall", "Foyer", "Nowhere", "Hall"], "text": "Fire drill", "ms": 300})");
+    EXPECT_EQ(reply.Status, 202) << reply.Body;
+    EXPECT_EQ(
+        reply.Body,
+        JsonText(json{
+            {"displays",
+             {{{"display", "Hall"}, {"status", 202}, {"waiting", 1}},
+              {{"display", "Foyer"}, {"status", 409}, {"error", "The display \"Foyer\" is paused"}},
+              {{"display", "Nowhere"}, {"status", 404}, {"error", "There is no display \"Nowhere\""}}}}}));
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Fire drill") + RowBytes("")))
+        << hall.Received(0);
+
+    running->OnDriver([](TDisplaySession& session) { session.Cycle("Foyer")->SetPause(false); });
+    const auto everywhere = Send("POST", "/api/v1/notify", R"({"displays": "*", "text": "Go", "ms": 300})");
+    EXPECT_EQ(everywhere.Status, 202) << everywhere.Body;
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Fire drill") + RowBytes("") +
+                                         RowBytes("Go") + RowBytes("")))
+        << hall.Received(0);
+    EXPECT_TRUE(foyer.WaitReceived(0, Greeting + RowBytes("Visitors: ", 2) + RowBytes("Go") +
+                                          RowBytes("Visitors: ", 2)))
+        << foyer.Received(0);
+
+    // When no display takes it, the answer is what they share (409 when they differ), and still
+    // lists each.
+    running->OnDriver([](TDisplaySession& session) { session.Cycle("Foyer")->SetPause(true); });
+    struct TCase {
+        std::string Body;
+        long Status;
+    };
+    const std::vector<TCase> cases = {
+        {R"({"displays": ["Nowhere", "Elsewhere"], "text": "n"})", 404},
+        {R"({"displays": ["Foyer", "Nowhere"], "text": "n"})", 409},
+        {R"({"text": "n"})", 400},
+        {R"({"displays": [], "text": "n"})", 400},
+        {R"({"displays": "Hall", "text": "n"})", 400},
+        {R"({"displays": ["Hall", 1], "text": "n"})", 400},
+        {R"({"displays": "*"})", 400},
+        {R"({"displays": "*", "text": "n", "colour": 1})", 400},
+        {R"({"displays": "*", "text": "n", "ms": 0})", 400},
+    };
+    for (const TCase& test : cases) {
+        const auto refused = Send("POST", "/api/v1/notify", test.Body);
+        EXPECT_EQ(refused.Status, test.Status) << test.Body;
+        if (test.Status != 400) {
+            EXPECT_EQ(Document(refused)["error"], "No display took the notification") << refused.Body;
+            EXPECT_EQ(Document(refused)["displays"].size(), 2U) << refused.Body;
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(Send("POST", "/api/v1/displays/Hall/notify", R"({"text": "n", "ms": 60000})").Status, 202);
+    }
+    const auto busy = Send("POST", "/api/v1/notify", R"({"displays": "*", "text": "n"})");
+    EXPECT_EQ(busy.Status, 409) << busy.Body;
+    EXPECT_EQ(Document(busy)["displays"][0]["status"], 429) << busy.Body;
+    EXPECT_EQ(Document(busy)["displays"][0]["error"],
+              "The display \"Hall\" has 8 notifications waiting already");
+    EXPECT_EQ(Send("GET", "/api/v1/notify").Status, 405);
+}
+
 TEST_F(ApiServerTest, AnUnreachableDisplayIsReportedWithItsErrorAndRefusesNotifications) {
     config.AddDisplay("Cellar", DisplayType_Vorlix3Ip, RefusingAddress());
     config.Write();

@@ -37,12 +37,22 @@ protected:
         config.WriteRows("Hall", rows);
     }
 
+    // A second display, Foyer, showing "Welcome".
+    void AddFoyer() {
+        config.AddDisplay("Foyer", DisplayType_Vorlix3Ip, foyer.Address());
+        config.Write();
+        TRowSendCycle::TRows rows;
+        rows.push_back(TextRow("Welcome", 60000));
+        config.WriteRows("Foyer", rows);
+    }
+
     void Start(bool publishAll = false) {
         running = std::make_unique<TBridgedSession>(config, broker, publishAll);
         ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes(""))) << hall.Received(0);
     }
 
     TLoopbackDisplay hall{"VSIM 1.0"};
+    TLoopbackDisplay foyer{"VSIM 1.0"};
     MosquittoBroker broker;
     ConfigurationDir config;
     std::unique_ptr<TBridgedSession> running;
@@ -65,6 +75,38 @@ TEST_F(MqttBridgeTest, ANotificationInterruptsTheRotation) {
     broker.Publish("vorlix/displays/Hall/notify", R"({"text": "Fire drill", "ms": 300})");
     EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Fire drill") + RowBytes("")))
         << hall.Received(0);
+}
+
+TEST_F(MqttBridgeTest, ANotificationForManyDisplaysReachesEachThatTakesItAndReportsTheOthers) {
+    AddFoyer();
+    Start();
+    ASSERT_TRUE(foyer.WaitReceived(0, Greeting + RowBytes("Welcome"))) << foyer.Received(0);
+    running->OnDriver([](TDisplaySession& session) { session.Cycle("Foyer")->SetPause(true); });
+    const auto errors = broker.Subscribe("vorlix/errors");
+    broker.Publish("vorlix/notify",
+                   R"({"displays": ["Hall", "Foyer", "Nowhere"], "text": "Fire drill", "ms": 300})");
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Fire drill") + RowBytes("")))
+        << hall.Received(0);
+    EXPECT_TRUE(
+        errors->WaitForOutput(R"({"topic":"vorlix/notify","error":"The display \"Foyer\" is paused"})", 5s))
+        << errors->Output();
+    EXPECT_TRUE(
+        errors->WaitForOutput(R"({"topic":"vorlix/notify","error":"There is no display \"Nowhere\""})", 5s))
+        << errors->Output();
+
+    running->OnDriver([](TDisplaySession& session) { session.Cycle("Foyer")->SetPause(false); });
+    broker.Publish("vorlix/notify", R"({"displays": "*", "text": "Go", "ms": 300})");
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Fire drill") + RowBytes("") +
+                                         RowBytes("Go") + RowBytes("")))
+        << hall.Received(0);
+    EXPECT_TRUE(foyer.WaitReceived(0, Greeting + RowBytes("Welcome") + RowBytes("Go") + RowBytes("Welcome")))
+        << foyer.Received(0);
+    broker.Publish("vorlix/notify", R"({"displays": "Hall", "text": "Go"})");
+    EXPECT_TRUE(errors->WaitForOutput(
+        R"({"topic":"vorlix/notify","error":"\"displays\" must be \"*\" or a list of display names"})", 5s))
+        << errors->Output();
+    errors->DrainOutput(300ms);
+    EXPECT_EQ(running->Log().CountHolding("Rejected"), 3U) << running->Log().All();
 }
 
 TEST_F(MqttBridgeTest, RejectedMessagesAreLoggedOnceAndReported) {

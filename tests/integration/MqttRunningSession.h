@@ -6,6 +6,7 @@
 #include "support/ConfigurationDir.h"
 #include "support/LogRecorder.h"
 #include "support/MosquittoBroker.h"
+#include "support/RunningSession.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ public:
     }
 
     const TLogRecorder& Log() const { return FLog; }
+    // Runs `work` on the driver's thread and waits for it.
+    template <typename TWork> void OnDriver(TWork work) { RunOnDriver(FSession, work); }
     // Reloads the configuration directory on the driver's thread.
     void Reload() {
         FSession.Work().Post([this] { FSession.Reload(); });

@@ -18,6 +18,7 @@ TEST(MqttTopicsTest, PublishedTopicsLieBelowThePrefix) {
     EXPECT_EQ(topics.SourceValue("#count"), "site/a/sources/_count/value");
     EXPECT_EQ(topics.AnySourceSet(), "site/a/sources/+/set");
     EXPECT_EQ(topics.AnyDisplayNotify(), "site/a/displays/+/notify");
+    EXPECT_EQ(topics.NotifyMany(), "site/a/notify");
 }
 
 TEST(MqttTopicsTest, IncomingTopicsNameTheirRequest) {
@@ -36,6 +37,9 @@ TEST(MqttTopicsTest, IncomingTopicsNameTheirRequest) {
         {"other/sources/Count/set", TRequest::None, ""},
         {"vorlix/sources/set", TRequest::None, ""},
         {"vorlix/displays/x/set", TRequest::None, ""},
+        {"vorlix/notify", TRequest::NotifyMany, ""},
+        {"vorlix/notify/x", TRequest::None, ""},
+        {"other/notify", TRequest::None, ""},
     };
     for (const auto& c : cases) {
         const TRequest request = topics.Request(c.Topic);

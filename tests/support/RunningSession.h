@@ -11,6 +11,14 @@
 #include <string>
 #include <thread>
 
+// Runs `work` on the thread that drives `session` and waits for it.
+template <typename TWork> void RunOnDriver(TDisplaySession& session, TWork work) {
+    TSessionGateway(session).Call([&session, &work](TSessionOperations&) {
+        work(session);
+        return TOutcome::Answer(nullptr);
+    });
+}
+
 // A session on a configuration directory, driven on its own thread as vorlix-headless drives it,
 // with every display connected and running, and the HTTP API on a free port of 127.0.0.1.
 class TRunningSession {
@@ -43,12 +51,7 @@ public:
     }
     std::uint16_t Port() const { return FServer->Port(); }
     // Runs `work` on the driver's thread and waits for it.
-    template <typename TWork> void OnDriver(TWork work) {
-        FGateway.Call([this, &work](TSessionOperations&) {
-            work(FSession);
-            return TOutcome::Answer(nullptr);
-        });
-    }
+    template <typename TWork> void OnDriver(TWork work) { RunOnDriver(FSession, work); }
 
 private:
     TDisplaySession FSession;
