@@ -56,29 +56,51 @@ void TRowSendCycle::TimSenddataTimer() {
     UpdateGauge(now);
 }
 
-bool TRowSendCycle::Notify(std::unique_ptr<TConfigurationRow> message) {
+bool TRowSendCycle::Notify(std::unique_ptr<TConfigurationRow> message, TNotifyOptions options) {
     if (FNotifications.size() >= MaxNotifications) {
         return false;
     }
-    FNotifications.push_back(std::move(message));
-    if (FNotifications.size() == 1) {
-        if (FCurrentRowIndex < FRows.size()) {
-            FRows[FCurrentRowIndex]->Mark(false);
-        }
-        ShowNotification(FClock.MonotonicMsecs());
+    const std::int64_t now = FClock.MonotonicMsecs();
+    const std::int64_t time = options.UntilDismissed ? TNotifyOptions::UntilDismissedMs : message->Timeout;
+    const auto place =
+        options.High ? std::ranges::find_if(
+                           FNotifications, [](const TNotification& waiting) { return !waiting.Options.High; })
+                     : FNotifications.end();
+    const bool showsNow = place == FNotifications.begin();
+    if (showsNow && !FNotifications.empty()) {
+        FNotifications.front().LeftMs = std::max<std::int64_t>(FNextTimeout - now, 1);
+    } else if (showsNow && FCurrentRowIndex < FRows.size()) {
+        FRows[FCurrentRowIndex]->Mark(false);
+    }
+    FNotifications.insert(place, TNotification{std::move(message), options, time});
+    if (showsNow) {
+        ShowNotification(now);
     }
     return true;
 }
 
+std::size_t TRowSendCycle::Dismiss(bool all) {
+    if (FNotifications.empty()) {
+        return 0;
+    }
+    const std::size_t count = all ? FNotifications.size() : 1;
+    while (FNotifications.size() > 1 && all) {
+        FOversizedRows.erase(FNotifications.back().Message.get());
+        FNotifications.pop_back();
+    }
+    EndNotification(FClock.MonotonicMsecs());
+    return count;
+}
+
 void TRowSendCycle::ShowNotification(std::int64_t now) {
-    const TConfigurationRow& message = *FNotifications.front();
-    FNextTimeout = now + message.Timeout;
-    SendRow(message, now);
+    const TNotification& notification = FNotifications.front();
+    FNextTimeout = now + notification.LeftMs;
+    SendRow(*notification.Message, now);
     UpdateGauge(now);
 }
 
 void TRowSendCycle::EndNotification(std::int64_t now) {
-    FOversizedRows.erase(FNotifications.front().get());
+    FOversizedRows.erase(FNotifications.front().Message.get());
     FNotifications.pop_front();
     if (!FNotifications.empty()) {
         ShowNotification(now);
@@ -104,7 +126,7 @@ void TRowSendCycle::ShowChangedValue(const std::string& sourceName) {
 
 const TConfigurationRow* TRowSendCycle::ShowingRow() const {
     if (!FNotifications.empty()) {
-        return FNotifications.front().get();
+        return FNotifications.front().Message.get();
     }
     return FNextTimeout > 0 && FCurrentRowIndex < FRows.size() ? FRows[FCurrentRowIndex].get() : nullptr;
 }
@@ -120,6 +142,10 @@ TRowSendCycle::TState TRowSendCycle::State() const {
     state.RowsSent = FRowsSent;
     state.SendFailures = FSendFailures;
     state.Notifications = FNotifications.size();
+    for (const TNotification& notification : FNotifications) {
+        state.Waiting.push_back(
+            {notification.Message->Text, notification.Options, notification.Message->Timeout});
+    }
     return state;
 }
 

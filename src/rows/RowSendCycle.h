@@ -3,6 +3,7 @@
 #include "log/DLogObject.h"
 #include "platform/Clock.h"
 #include "rows/ConfigurationRow.h"
+#include "rows/NotifyOptions.h"
 #include "rows/RowOptions.h"
 #include "rows/RowRule.h"
 #include "rows/RowShowCheck.h"
@@ -39,7 +40,8 @@ class TVDisplay;
 // windows replace its own brightness while they hold. Rows without rules show as always.
 //
 // A notification interrupts the rotation: it is shown at once for its display time, those queued
-// behind it follow in order, and then the interrupted row is shown again from the start.
+// behind it follow in order, and then the interrupted row is shown again from the start. A high
+// one goes before the normal ones (TNotifyOptions).
 //
 // Driver thread only: every call, and so every handler call, comes from the thread that drives
 // the session (outside requests reach it through the session's work queue).
@@ -99,7 +101,10 @@ public:
     static constexpr std::size_t MaxNotifications = 8;
     // Shows `message` at once, or after the notifications before it; false, and nothing queued,
     // when MaxNotifications are already waiting or showing.
-    bool Notify(std::unique_ptr<TConfigurationRow> message);
+    bool Notify(std::unique_ptr<TConfigurationRow> message, TNotifyOptions options = {});
+    // Ends the notification on show, and with `all` those waiting too, at once: the next one or
+    // the rotation shows. How many went.
+    std::size_t Dismiss(bool all);
     // A source's value changed: when the row on the display shows it (as its source or by a
     // reference in its text) and does not scroll, it is sent again with its display time running
     // on. A scrolling row would start its scroll again, so it waits for its next turn.
@@ -116,6 +121,14 @@ public:
         std::uint64_t RowsSent = 0;
         std::uint64_t SendFailures = 0;
         std::size_t Notifications = 0;
+        // Every notification waiting, the one on show first.
+        struct TWaiting {
+            std::string Text;
+            TNotifyOptions Options;
+            // Its whole display time.
+            std::uint32_t Ms = 0;
+        };
+        std::vector<TWaiting> Waiting;
     };
     TState State() const;
 
@@ -171,8 +184,14 @@ private:
     // The client's connection count when the cycle last sent to it.
     std::uint64_t FSentOnConnection = 0;
     bool FPaused = true;
+    struct TNotification {
+        std::unique_ptr<TConfigurationRow> Message;
+        TNotifyOptions Options;
+        // The display time it is still owed: all of it until a high one interrupts it.
+        std::int64_t LeftMs = 0;
+    };
     // The front one is on the display.
-    std::deque<std::unique_ptr<TConfigurationRow>> FNotifications;
+    std::deque<TNotification> FNotifications;
     std::string FShownCommand;
     TDateTime FLastSent = 0;
     std::uint64_t FRowsSent = 0;

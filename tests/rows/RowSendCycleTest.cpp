@@ -313,6 +313,61 @@ TEST_F(RowSendCycleTest, NotificationsInterruptInOrderAndTheInterruptedRowComesB
     EXPECT_EQ(state.Notifications, 0u);
 }
 
+TEST_F(RowSendCycleTest, AHighNotificationGoesFirstAndTheNormalOneItInterruptsResumes) {
+    cycle.AddRow(Row("A", 5000));
+    cycle.SetPause(false);
+    Run(1000);
+    ASSERT_TRUE(cycle.Notify(Row("N1", 1000)));
+    Run(500);
+    ASSERT_TRUE(cycle.Notify(Row("N2", 300)));
+    ASSERT_TRUE(cycle.Notify(Row("H1", 300), {.High = true}));
+    ASSERT_TRUE(cycle.Notify(Row("H2", 200), {.High = true}));
+    std::vector<std::string> waiting;
+    for (const auto& notification : cycle.State().Waiting) {
+        waiting.push_back(notification.Text + (notification.Options.High ? "!" : ""));
+    }
+    EXPECT_EQ(waiting, (std::vector<std::string>{"H1!", "H2!", "N1", "N2"}));
+    Run(2000);
+    EXPECT_EQ(client.Sent, (std::vector<std::string>{"-i50", Shown("A"), Shown("N1"), Shown("H1"),
+                                                     Shown("H2"), Shown("N1"), Shown("N2"), Shown("A")}));
+    // Interrupted half-way, it shows for the time it had left.
+    EXPECT_EQ(log.CountHolding("(500)" + Shown("N1")), 1U) << log.All();
+    EXPECT_EQ(log.CountHolding("(1000)" + Shown("N1")), 1U) << log.All();
+}
+
+TEST_F(RowSendCycleTest, DismissingEndsTheNotificationOnShowOrAllAtOnce) {
+    cycle.AddRow(Row("A", 5000));
+    cycle.SetPause(false);
+    Run(200);
+    EXPECT_EQ(cycle.Dismiss(true), 0U) << "nothing to dismiss";
+    ASSERT_TRUE(cycle.Notify(Row("U", 1000), {.UntilDismissed = true}));
+    ASSERT_TRUE(cycle.Notify(Row("N", 1000)));
+    Run(60000);
+    EXPECT_EQ(cycle.State().Command, Shown("U")) << "a minute on, it still shows";
+    EXPECT_EQ(cycle.Dismiss(false), 1U);
+    EXPECT_EQ(client.Sent.back(), Shown("N")) << "the next one shows at once";
+    ASSERT_TRUE(cycle.Notify(Row("X", 1000)));
+    ASSERT_TRUE(cycle.Notify(Row("Y", 1000)));
+    EXPECT_EQ(cycle.Dismiss(true), 3U);
+    EXPECT_EQ(client.Sent,
+              (std::vector<std::string>{"-i50", Shown("A"), Shown("U"), Shown("N"), Shown("A")}));
+    EXPECT_EQ(cycle.State().RowIndex, 0U);
+    EXPECT_TRUE(cycle.State().Waiting.empty());
+}
+
+TEST_F(RowSendCycleTest, ANotificationUntilDismissedEndsAfterADayAtMost) {
+    cycle.AddRow(Row("A", 5000));
+    cycle.SetPause(false);
+    Run(200);
+    ASSERT_TRUE(cycle.Notify(Row("U", 1000), {.UntilDismissed = true}));
+    clock.Advance(TNotifyOptions::UntilDismissedMs);
+    cycle.TimSenddataTimer();
+    EXPECT_EQ(cycle.State().Command, Shown("U"));
+    clock.Advance(1);
+    cycle.TimSenddataTimer();
+    EXPECT_EQ(cycle.State().Command, Shown("A"));
+}
+
 TEST_F(RowSendCycleTest, KeepsAtMostEightNotificationsAndRepeatsTheOneShowingAfterAReconnection) {
     cycle.SetPause(false);
     for (std::size_t i = 0; i < TRowSendCycle::MaxNotifications; ++i) {
