@@ -49,6 +49,15 @@ std::size_t RowIndexOf(const std::string& name) {
     return *index;
 }
 
+// Whether a dismissal's query asks for every notification: "all=1"; nothing or "all=0" for the one
+// on show.
+bool DismissesAll(const std::string& query) {
+    if (query != "" && query != "all=0" && query != "all=1") {
+        throw EVorlixError("This path takes only the query all=1 or all=0: \"" + query + "\" is neither");
+    }
+    return query == "all=1";
+}
+
 } // namespace
 
 TApiRoutes::TApiRoutes(const TSessionGateway& gateway, std::string token)
@@ -105,7 +114,7 @@ TApiAnswer TApiRoutes::Call(const TSessionGateway::TOperation& operation, const 
 TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
     // The operations run later on the driver's thread, perhaps after this request has given up
     // waiting: they hold copies of what they need.
-    static const std::array<TRoute, 11> routes{{
+    static const std::array<TRoute, 12> routes{{
         {{"healthz"},
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
@@ -167,12 +176,19 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
         {{"api", "v1", "displays", "*", "notify"},
          "POST",
          [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
-             std::shared_ptr<const TConfigurationRow> message = ReadNotification(request.Body);
-             return self.Call([name = names[0], message](TSessionOperations& operations) {
+             std::shared_ptr<const TNotice> notice =
+                 std::make_shared<TNotice>(ReadNotification(request.Body));
+             return self.Call([name = names[0], notice](TSessionOperations& operations) {
                  auto row = std::make_unique<TConfigurationRow>();
-                 message->AssignTo(*row);
-                 return operations.Notify(name, std::move(row));
+                 notice->Message->AssignTo(*row);
+                 return operations.Notify(name, std::move(row), notice->Options);
              });
+         }},
+        {{"api", "v1", "displays", "*", "notify"},
+         "DELETE",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.Call([name = names[0], all = DismissesAll(request.Query)](
+                                  TSessionOperations& operations) { return operations.Dismiss(name, all); });
          }},
         {{"api", "v1", "notify"},
          "POST",
@@ -180,7 +196,8 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
              std::shared_ptr<const TBroadcast> broadcast =
                  std::make_shared<TBroadcast>(ReadBroadcast(request.Body));
              return self.Call([broadcast](TSessionOperations& operations) {
-                 return operations.NotifyMany(broadcast->Displays, *broadcast->Message);
+                 return operations.NotifyMany(broadcast->Displays, *broadcast->Notice.Message,
+                                              broadcast->Notice.Options);
              });
          }},
     }};

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-// One HTTP request as the routes see it: the method, the path's segments percent-decoded, the body.
+// One HTTP request as the routes see it: the method, the path's segments percent-decoded, the body
+// and the query.
 struct TApiRequest {
     std::string Method;
     std::vector<std::string> Path;
     std::string Body;
+    // What follows the '?' of the target, as it came.
+    std::string Query;
 };
 
 struct TApiAnswer {

@@ -469,7 +469,10 @@ private:
             // httplib has read the body of these methods before calling.
             ServedRequest->BodyRead =
                 request.method == "PUT" || request.method == "POST" || request.method == "PATCH";
-            Write(response, FRoutes.Answer({request.method, ApiPathSegments(request.target), request.body}));
+            const std::size_t query = request.target.find('?');
+            Write(response,
+                  FRoutes.Answer({request.method, ApiPathSegments(request.target), request.body,
+                                  query == std::string::npos ? "" : request.target.substr(query + 1)}));
         };
         const std::string anyPath = "[\\s\\S]*";
         FEngine.Get(anyPath, answer);

@@ -15,7 +15,9 @@ TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
     : FTopics(options.Prefix), FPublishAll(options.PublishAll), FWork(session.Work()), FOperations(session),
       FRequests(FTopics, FOperations), FSession(session),
       FLink(
-          options, {FTopics.AnySourceSet(), FTopics.AnyDisplayNotify(), FTopics.NotifyMany()},
+          options,
+          {FTopics.AnySourceSet(), FTopics.AnyDisplayNotify(), FTopics.NotifyMany(),
+           FTopics.AnyDisplayDismiss()},
           [this](const std::string& topic, std::string payload) { Received(topic, std::move(payload)); },
           [this](const std::string& source, const std::string& message) { FSession.Log(source, message); }) {
     FSession.SetOnTicked([this] { PublishChanges(); });

@@ -16,14 +16,14 @@ class TDisplaySession;
 class TWorkQueue;
 
 // Carries a running session to and from an MQTT broker. What arrives on
-// <prefix>/sources/<name>/set, <prefix>/displays/<name>/notify and <prefix>/notify is handed to the
-// session's work queue and carried out there (TMqttRequests); a message that cannot be is logged,
-// with its topic and the reason, and reported on <prefix>/errors (for a message to many displays,
-// once for each display that refused it). After every tick the bridge publishes, retained and when
-// they changed, each display's document on <prefix>/displays/<name>/state and each public source's
-// value on <prefix>/sources/<name>/value; the retained state of one that is no longer there is
-// removed. Public are REST sources (kind 3) and sources whose record lets the user change them;
-// with PublishAll every source is.
+// <prefix>/sources/<name>/set, <prefix>/displays/<name>/notify, <prefix>/displays/<name>/dismiss
+// and <prefix>/notify is handed to the session's work queue and carried out there (TMqttRequests);
+// a message that cannot be is logged, with its topic and the reason, and reported on
+// <prefix>/errors (for a message to many displays, once for each display that refused it). After
+// every tick the bridge publishes, retained and when they changed, each display's document on
+// <prefix>/displays/<name>/state and each public source's value on <prefix>/sources/<name>/value;
+// the retained state of one that is no longer there is removed. Public are REST sources (kind 3)
+// and sources whose record lets the user change them; with PublishAll every source is.
 //
 // Lives as long as the driver runs the session's work: what it posts calls back into it.
 class TMqttBridge {

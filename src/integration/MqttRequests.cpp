@@ -61,8 +61,11 @@ TOutcome TMqttRequests::Carry(const std::string& topic, const std::string& paylo
             return Notify(request.Level, payload);
         case TMqttTopics::TRequest::NotifyMany: {
             const TBroadcast broadcast = ReadBroadcast(payload);
-            return FOperations.NotifyMany(broadcast.Displays, *broadcast.Message);
+            return FOperations.NotifyMany(broadcast.Displays, *broadcast.Notice.Message,
+                                          broadcast.Notice.Options);
         }
+        case TMqttTopics::TRequest::DismissDisplay:
+            return Dismiss(request.Level, payload);
         case TMqttTopics::TRequest::None:
             break;
         }
@@ -85,7 +88,16 @@ TOutcome TMqttRequests::Notify(const std::string& level, const std::string& payl
     if (!name) {
         return Ambiguous(level, "display");
     }
-    return FOperations.Notify(*name, ReadNotification(payload));
+    TNotice notice = ReadNotification(payload);
+    return FOperations.Notify(*name, std::move(notice.Message), notice.Options);
+}
+
+TOutcome TMqttRequests::Dismiss(const std::string& level, const std::string& payload) {
+    const std::optional<std::string> name = NameFor(FOperations.Displays().Document, level);
+    if (!name) {
+        return Ambiguous(level, "display");
+    }
+    return FOperations.Dismiss(*name, ReadDismissal(payload));
 }
 
 std::vector<std::string> TMqttRequests::RefusalReasons(const TOutcome& outcome) {

@@ -36,6 +36,8 @@ TMqttTopics::TRequest TMqttTopics::Request(const std::string& topic) const {
         request.Kind = TRequest::SetSource;
     } else if (LevelBetween(topic, FPrefix + "/displays/", "/notify", request.Level)) {
         request.Kind = TRequest::NotifyDisplay;
+    } else if (LevelBetween(topic, FPrefix + "/displays/", "/dismiss", request.Level)) {
+        request.Kind = TRequest::DismissDisplay;
     } else {
         request.Kind = topic == NotifyMany() ? TRequest::NotifyMany : TRequest::None;
         request.Level.clear();

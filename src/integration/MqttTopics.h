@@ -19,10 +19,11 @@ public:
     std::string AnySourceSet() const { return FPrefix + "/sources/+/set"; }
     std::string AnyDisplayNotify() const { return FPrefix + "/displays/+/notify"; }
     std::string NotifyMany() const { return FPrefix + "/notify"; }
+    std::string AnyDisplayDismiss() const { return FPrefix + "/displays/+/dismiss"; }
 
     // What an incoming topic asks for, and of whom (the name's topic level).
     struct TRequest {
-        enum TKind { None, SetSource, NotifyDisplay, NotifyMany } Kind = None;
+        enum TKind { None, SetSource, NotifyDisplay, NotifyMany, DismissDisplay } Kind = None;
         std::string Level;
     };
     TRequest Request(const std::string& topic) const;

@@ -79,8 +79,7 @@ std::uint32_t WholeNumberIn(const json& document, const char* member, std::uint3
     return found->get<std::uint32_t>();
 }
 
-std::unique_ptr<TConfigurationRow> NotificationOf(const json& document) {
-    RejectOtherMembers(document, {"text", "area", "align", "color", "background", "scroll", "ms"});
+std::unique_ptr<TConfigurationRow> MessageOf(const json& document) {
     if (!document.contains("text")) {
         throw EVorlixError("The request needs \"text\"");
     }
@@ -98,6 +97,33 @@ std::unique_ptr<TConfigurationRow> NotificationOf(const json& document) {
         WholeNumberIn(document, "scroll", 0, TConfigurationRow::MaxScrollspeed, row->Scrollspeed())));
     row->Timeout = WholeNumberIn(document, "ms", 1, TConfigurationRow::MaxTimeout, row->Timeout);
     return row;
+}
+
+TNotifyOptions NotifyOptionsOf(const json& document) {
+    TNotifyOptions options;
+    if (const auto priority = document.find("priority"); priority != document.end()) {
+        if (*priority != "normal" && *priority != "high") {
+            throw EVorlixError("\"priority\" must be \"normal\" or \"high\"");
+        }
+        options.High = *priority == "high";
+    }
+    if (const auto until = document.find("until"); until != document.end()) {
+        if (*until != "dismissed") {
+            throw EVorlixError("\"until\" must be \"dismissed\"");
+        }
+        if (document.contains("ms")) {
+            throw EVorlixError("A notification takes \"ms\" or \"until\", not both");
+        }
+        options.UntilDismissed = true;
+    }
+    return options;
+}
+
+TNotice NoticeOf(const json& document) {
+    RejectOtherMembers(document,
+                       {"text", "area", "align", "color", "background", "scroll", "ms", "priority", "until"});
+    TNotifyOptions options = NotifyOptionsOf(document);
+    return {MessageOf(document), options};
 }
 
 // The displays a broadcast names: "*" for all, or a list of names without repeats.
@@ -159,8 +185,8 @@ std::vector<std::string> ReadSourceValue(std::string_view body) {
     return lines;
 }
 
-std::unique_ptr<TConfigurationRow> ReadNotification(std::string_view body) {
-    return NotificationOf(ReadObject(body));
+TNotice ReadNotification(std::string_view body) {
+    return NoticeOf(ReadObject(body));
 }
 
 TBroadcast ReadBroadcast(std::string_view body) {
@@ -168,6 +194,19 @@ TBroadcast ReadBroadcast(std::string_view body) {
     TBroadcast broadcast;
     broadcast.Displays = BroadcastDisplays(document);
     document.erase("displays");
-    broadcast.Message = NotificationOf(document);
+    broadcast.Notice = NoticeOf(document);
     return broadcast;
+}
+
+bool ReadDismissal(std::string_view body) {
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return false;
+    }
+    const json document = ReadObject(body);
+    RejectOtherMembers(document, {"all"});
+    const auto all = document.find("all");
+    if (all != document.end() && !all->is_boolean()) {
+        throw EVorlixError("\"all\" must be true or false");
+    }
+    return all != document.end() && all->get<bool>();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rows/NotifyOptions.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -21,15 +23,27 @@ std::vector<std::string> SourceValueLines(const std::string& text);
 // {"value": "text"} (its lines, as SourceValueLines) or {"lines": ["a", "b"]}.
 std::vector<std::string> ReadSourceValue(std::string_view body);
 
-// {"text": "...", "area": 2, "align": 0, "color": 1, "background": 0, "scroll": 0, "ms": 5000}: only
-// the text is needed; the rest are the row editor's defaults for a new row.
-std::unique_ptr<TConfigurationRow> ReadNotification(std::string_view body);
+// A message for a display and how it takes its turn.
+struct TNotice {
+    std::unique_ptr<TConfigurationRow> Message;
+    TNotifyOptions Options;
+};
+
+// {"text": "...", "area": 2, "align": 0, "color": 1, "background": 0, "scroll": 0, "ms": 5000,
+// "priority": "normal"}: only the text is needed; the rest are the row editor's defaults for a new
+// row, and normal. "priority": "high" goes first; "until": "dismissed" instead of "ms" shows it
+// until it is dismissed.
+TNotice ReadNotification(std::string_view body);
 
 // One notification for many displays: {"displays": ["Hall", "Entre Norra"], "text": ...} or
 // {"displays": "*", "text": ...}, the other members as ReadNotification takes them.
 struct TBroadcast {
     // Each named once, in the order given; nothing for every display.
     std::optional<std::vector<std::string>> Displays;
-    std::unique_ptr<TConfigurationRow> Message;
+    TNotice Notice;
 };
 TBroadcast ReadBroadcast(std::string_view body);
+
+// What a dismissal asks: an empty message or {} the notification on show, {"all": true} also
+// those waiting. True for all.
+bool ReadDismissal(std::string_view body);

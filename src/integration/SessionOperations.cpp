@@ -84,6 +84,21 @@ json RowDocument(const TConfigurationRow& row, std::size_t index, const TRowVerd
                                : json(RowShowReasonText(verdict, row.Rule.value_or(TRowRule())))}};
 }
 
+// The notifications waiting, the one on show first, as a notify request gives them.
+json NotificationsDocument(const TRowSendCycle::TState& state) {
+    json notifications = json::array();
+    for (const TRowSendCycle::TState::TWaiting& waiting : state.Waiting) {
+        json notification = {{"text", waiting.Text}, {"priority", waiting.Options.High ? "high" : "normal"}};
+        if (waiting.Options.UntilDismissed) {
+            notification["until"] = "dismissed";
+        } else {
+            notification["ms"] = waiting.Ms;
+        }
+        notifications.push_back(std::move(notification));
+    }
+    return notifications;
+}
+
 json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
     const TDisplayClientBase* client = session.Model().GetDisplayClientFromCache(record.Name());
     const TRowSendCycle* cycle = session.Cycle(record.Name());
@@ -104,6 +119,7 @@ json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
             {"paused", state.Paused},
             {"softwareVersion", VersionOrNull(client)},
             {"currentRow", currentRow},
+            {"notifications", NotificationsDocument(state)},
             {"lastSent", TimeOrNull(state.LastSent)},
             {"lastError", TextOrNull(status.LastError)},
             {"rowsError", TextOrNull(session.RowsLoadError(record.Name()))},
@@ -197,7 +213,7 @@ TOutcome TSessionOperations::Displays() const {
 }
 
 TOutcome TSessionOperations::Notify(const std::string& displayName,
-                                    std::unique_ptr<TConfigurationRow> message) {
+                                    std::unique_ptr<TConfigurationRow> message, TNotifyOptions options) {
     TRowSendCycle* cycle = FSession.Cycle(displayName);
     if (cycle == nullptr) {
         return TOutcome::Refusal(TOutcome::Unknown, SprintF("There is no display \"%s\"", displayName));
@@ -209,7 +225,7 @@ TOutcome TSessionOperations::Notify(const std::string& displayName,
         return TOutcome::Refusal(TOutcome::Refused,
                                  SprintF("The display \"%s\" is not connected", displayName));
     }
-    if (!cycle->Notify(std::move(message))) {
+    if (!cycle->Notify(std::move(message), options)) {
         return TOutcome::Refusal(TOutcome::Busy,
                                  SprintF("The display \"%s\" has %d notifications waiting already",
                                          displayName, static_cast<int>(TRowSendCycle::MaxNotifications)));
@@ -219,7 +235,7 @@ TOutcome TSessionOperations::Notify(const std::string& displayName,
 }
 
 TOutcome TSessionOperations::NotifyMany(const std::optional<std::vector<std::string>>& displayNames,
-                                        const TConfigurationRow& message) {
+                                        const TConfigurationRow& message, TNotifyOptions options) {
     std::vector<std::string> names;
     if (displayNames) {
         names = *displayNames;
@@ -236,7 +252,7 @@ TOutcome TSessionOperations::NotifyMany(const std::optional<std::vector<std::str
     for (const std::string& name : names) {
         auto row = std::make_unique<TConfigurationRow>();
         message.AssignTo(*row);
-        const TOutcome outcome = Notify(name, std::move(row));
+        const TOutcome outcome = Notify(name, std::move(row), options);
         json entry = {{"display", name}, {"status", StatusCode(outcome.Kind)}};
         if (outcome.Kind == TOutcome::Accepted) {
             entry["waiting"] = outcome.Document["waiting"];
@@ -252,6 +268,20 @@ TOutcome TSessionOperations::NotifyMany(const std::optional<std::vector<std::str
     }
     const std::string reason = *kind == TOutcome::Accepted ? "" : "No display took the notification";
     return {*kind, {{"displays", std::move(outcomes)}}, reason};
+}
+
+TOutcome TSessionOperations::Dismiss(const std::string& displayName, bool all) {
+    TRowSendCycle* cycle = FSession.Cycle(displayName);
+    if (cycle == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    // A paused display sends nothing: what would follow could not show.
+    if (cycle->Paused()) {
+        return TOutcome::Refusal(TOutcome::Refused, SprintF("The display \"%s\" is paused", displayName));
+    }
+    const std::size_t dismissed = cycle->Dismiss(all);
+    return TOutcome::Answer(
+        {{"display", displayName}, {"dismissed", dismissed}, {"waiting", cycle->State().Notifications}});
 }
 
 std::string TSessionOperations::Metrics() const {

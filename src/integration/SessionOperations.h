@@ -2,6 +2,7 @@
 
 #include "integration/Outcome.h"
 
+#include "rows/NotifyOptions.h"
 #include "rows/RowRule.h"
 
 #include <memory>
@@ -32,14 +33,18 @@ public:
     TOutcome Displays() const;
     // Shows the message on a running, connected display; refused by one that is paused or not
     // connected, busy while TRowSendCycle::MaxNotifications wait.
-    TOutcome Notify(const std::string& displayName, std::unique_ptr<TConfigurationRow> message);
+    TOutcome Notify(const std::string& displayName, std::unique_ptr<TConfigurationRow> message,
+                    TNotifyOptions options = {});
     // Notify with a copy of the message on each display named (nothing: every display), each with
     // its own outcome: {"displays": [{"display": name, "status": 202, "waiting": n} or
     // {"display": name, "status": 409, "error": why}, ...]} in the order named. Accepted when any
     // display took it; otherwise refused with the kind the displays share (Refused when they
     // differ), with the same document.
     TOutcome NotifyMany(const std::optional<std::vector<std::string>>& displayNames,
-                        const TConfigurationRow& message);
+                        const TConfigurationRow& message, TNotifyOptions options = {});
+    // Ends the notification on show of a running display, and with `all` those waiting too; the
+    // next one or its rows show at once. Done also when there was none; refused by a paused display.
+    TOutcome Dismiss(const std::string& displayName, bool all);
 
     // Every row of the display with its options, its rule, and whether it may show now and, when
     // not, why.

@@ -237,6 +237,59 @@ TEST_F(ApiServerTest, NotificationsQueueUpToEightAndRefuseWhatCannotBeShown) {
               "The display \"Hall\" is not connected");
 }
 
+TEST_F(ApiServerTest, AHighNotificationInterruptsANormalOneThatResumesAndNotificationsAreDismissed) {
+    Start();
+    ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
+    ASSERT_EQ(
+        Send("POST", "/api/v1/displays/Hall/notify", R"({"text": "Drill", "until": "dismissed"})").Status,
+        202);
+    std::string shown = Greeting + RowBytes("") + RowBytes("Drill");
+    ASSERT_TRUE(hall.WaitReceived(0, shown)) << hall.Received(0);
+    const auto high =
+        Send("POST", "/api/v1/displays/Hall/notify", R"({"text": "Fire", "priority": "high", "ms": 300})");
+    ASSERT_EQ(high.Status, 202) << high.Body;
+    shown += RowBytes("Fire") + RowBytes("Drill");
+    EXPECT_TRUE(hall.WaitReceived(0, shown)) << hall.Received(0);
+    ASSERT_EQ(Send("POST", "/api/v1/displays/Hall/notify", R"({"text": "Next", "ms": 60000})").Status, 202);
+    EXPECT_EQ(Document(Send("GET", "/api/v1/displays"))[0]["notifications"],
+              json::parse(R"([{"text": "Drill", "priority": "normal", "until": "dismissed"},
+                              {"text": "Next", "priority": "normal", "ms": 60000}])"));
+
+    const auto dismissed = Send("DELETE", "/api/v1/displays/Hall/notify");
+    EXPECT_EQ(dismissed.Status, 200) << dismissed.Body;
+    EXPECT_EQ(dismissed.Body, JsonText(json{{"display", "Hall"}, {"dismissed", 1}, {"waiting", 1}}));
+    shown += RowBytes("Next");
+    EXPECT_TRUE(hall.WaitReceived(0, shown)) << hall.Received(0);
+    ASSERT_EQ(Send("POST", "/api/v1/displays/Hall/notify", R"({"text": "Later", "ms": 60000})").Status, 202);
+    EXPECT_EQ(Send("DELETE", "/api/v1/displays/Hall/notify?all=1").Body,
+              JsonText(json{{"display", "Hall"}, {"dismissed", 2}, {"waiting", 0}}));
+    shown += RowBytes("");
+    EXPECT_TRUE(hall.WaitReceived(0, shown)) << hall.Received(0);
+    EXPECT_EQ(Send("DELETE", "/api/v1/displays/Hall/notify?all=1").Body,
+              JsonText(json{{"display", "Hall"}, {"dismissed", 0}, {"waiting", 0}}));
+
+    running->OnDriver([](TDisplaySession& session) { session.Cycle("Foyer")->SetPause(true); });
+    struct TCase {
+        std::string Method, Path, Body;
+        long Status;
+    };
+    const std::vector<TCase> cases = {
+        {"DELETE", "/api/v1/displays/Nowhere/notify", "", 404},
+        {"DELETE", "/api/v1/displays/Foyer/notify", "", 409},
+        {"DELETE", "/api/v1/displays/Hall/notify?all=2", "", 400},
+        {"DELETE", "/api/v1/displays/Hall/notify?every=1", "", 400},
+        {"POST", "/api/v1/displays/Hall/notify", R"({"text": "n", "priority": "urgent"})", 400},
+        {"POST", "/api/v1/displays/Hall/notify", R"({"text": "n", "priority": true})", 400},
+        {"POST", "/api/v1/displays/Hall/notify", R"({"text": "n", "until": "later"})", 400},
+        {"POST", "/api/v1/displays/Hall/notify", R"({"text": "n", "until": "dismissed", "ms": 5})", 400},
+    };
+    for (const TCase& test : cases) {
+        EXPECT_EQ(Send(test.Method, test.Path, test.Body).Status, test.Status)
+            << test.Path << " " << test.Body;
+    }
+    EXPECT_EQ(hall.Received(0), shown) << "nothing more reached the display";
+}
+
 TEST_F(ApiServerTest, ANotificationForManyDisplaysReachesEachThatTakesItAndSaysWhyOthersDoNot) {
     Start();
     ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));

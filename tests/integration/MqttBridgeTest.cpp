@@ -109,6 +109,37 @@ TEST_F(MqttBridgeTest, ANotificationForManyDisplaysReachesEachThatTakesItAndRepo
     EXPECT_EQ(running->Log().CountHolding("Rejected"), 3U) << running->Log().All();
 }
 
+TEST_F(MqttBridgeTest, NotificationsUntilDismissedAreListedInTheStateAndDismissed) {
+    Start();
+    const auto states = broker.Subscribe("vorlix/displays/Hall/state");
+    broker.Publish("vorlix/displays/Hall/notify", R"({"text": "Drill", "until": "dismissed"})");
+    broker.Publish("vorlix/displays/Hall/notify",
+                   R"({"text": "Fire", "priority": "high", "until": "dismissed"})");
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Drill") + RowBytes("Fire")))
+        << hall.Received(0);
+    EXPECT_TRUE(
+        states->WaitForOutput(R"("notifications":[{"text":"Fire","priority":"high","until":"dismissed"},)"
+                              R"({"text":"Drill","priority":"normal","until":"dismissed"}],)",
+                              5s))
+        << states->Output();
+    broker.Publish("vorlix/displays/Hall/dismiss", "");
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Drill") + RowBytes("Fire") +
+                                         RowBytes("Drill")))
+        << hall.Received(0);
+    broker.Publish("vorlix/displays/Hall/notify", R"({"text": "Later", "until": "dismissed"})");
+    broker.Publish("vorlix/displays/Hall/dismiss", R"({"all": true})");
+    EXPECT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("") + RowBytes("Drill") + RowBytes("Fire") +
+                                         RowBytes("Drill") + RowBytes("")))
+        << hall.Received(0);
+    EXPECT_TRUE(states->WaitForOutput(R"("notifications":[],)", 5s)) << states->Output();
+
+    const auto errors = broker.Subscribe("vorlix/errors");
+    broker.Publish("vorlix/displays/Hall/dismiss", R"({"all": 1})");
+    EXPECT_TRUE(errors->WaitForOutput(
+        R"({"topic":"vorlix/displays/Hall/dismiss","error":"\"all\" must be true or false"})", 5s))
+        << errors->Output();
+}
+
 TEST_F(MqttBridgeTest, RejectedMessagesAreLoggedOnceAndReported) {
     Start();
     const auto errors = broker.Subscribe("vorlix/errors");

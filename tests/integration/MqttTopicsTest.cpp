@@ -19,6 +19,7 @@ TEST(MqttTopicsTest, PublishedTopicsLieBelowThePrefix) {
     EXPECT_EQ(topics.AnySourceSet(), "site/a/sources/+/set");
     EXPECT_EQ(topics.AnyDisplayNotify(), "site/a/displays/+/notify");
     EXPECT_EQ(topics.NotifyMany(), "site/a/notify");
+    EXPECT_EQ(topics.AnyDisplayDismiss(), "site/a/displays/+/dismiss");
 }
 
 TEST(MqttTopicsTest, IncomingTopicsNameTheirRequest) {
@@ -38,6 +39,7 @@ TEST(MqttTopicsTest, IncomingTopicsNameTheirRequest) {
         {"vorlix/sources/set", TRequest::None, ""},
         {"vorlix/displays/x/set", TRequest::None, ""},
         {"vorlix/notify", TRequest::NotifyMany, ""},
+        {"vorlix/displays/Hall 1/dismiss", TRequest::DismissDisplay, "Hall 1"},
         {"vorlix/notify/x", TRequest::None, ""},
         {"other/notify", TRequest::None, ""},
     };
