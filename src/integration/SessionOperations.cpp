@@ -132,6 +132,10 @@ TOutcome UnknownDisplay(const std::string& name) {
     return TOutcome::Refusal(TOutcome::Unknown, SprintF("There is no display \"%s\"", name));
 }
 
+TOutcome PausedDisplay(const std::string& name) {
+    return TOutcome::Refusal(TOutcome::Refused, SprintF("The display \"%s\" is paused", name));
+}
+
 // A change the session could not save: refused when a file changed on disk, failed, saying why,
 // otherwise.
 TOutcome SaveRefusal(const TDisplaySession& session, const std::string& what) {
@@ -219,7 +223,7 @@ TOutcome TSessionOperations::Notify(const std::string& displayName,
         return TOutcome::Refusal(TOutcome::Unknown, SprintF("There is no display \"%s\"", displayName));
     }
     if (cycle->Paused()) {
-        return TOutcome::Refusal(TOutcome::Refused, SprintF("The display \"%s\" is paused", displayName));
+        return PausedDisplay(displayName);
     }
     if (!DisplayConnected(FSession.Model().GetDisplayClientFromCache(displayName))) {
         return TOutcome::Refusal(TOutcome::Refused,
@@ -277,7 +281,7 @@ TOutcome TSessionOperations::Dismiss(const std::string& displayName, bool all) {
     }
     // A paused display sends nothing: what would follow could not show.
     if (cycle->Paused()) {
-        return TOutcome::Refusal(TOutcome::Refused, SprintF("The display \"%s\" is paused", displayName));
+        return PausedDisplay(displayName);
     }
     const std::size_t dismissed = cycle->Dismiss(all);
     return TOutcome::Answer(
