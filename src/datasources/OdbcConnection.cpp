@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -70,16 +71,27 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const std::vector<st
     throw EVorlixError(SprintF("SQL query failed: %s", Diagnostics(type, handle, passwords)));
 }
 
+// unixODBC writes process-wide buffers, unguarded, while it makes or frees an environment, so
+// the workers of several sources take turns at it. Both are quick: no connection is made under it.
+std::mutex& EnvironmentLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // An ODBC 3 environment for its lifetime.
 class TEnvironment {
 public:
     TEnvironment() {
+        const std::lock_guard lock(EnvironmentLock());
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &FHandle))) {
             throw EVorlixError("unixODBC cannot be used: no environment");
         }
         SQLSetEnvAttr(FHandle, SQL_ATTR_ODBC_VERSION, IntegerAttribute(SQL_OV_ODBC3), 0);
     }
-    ~TEnvironment() { SQLFreeHandle(SQL_HANDLE_ENV, FHandle); }
+    ~TEnvironment() {
+        const std::lock_guard lock(EnvironmentLock());
+        SQLFreeHandle(SQL_HANDLE_ENV, FHandle);
+    }
     TEnvironment(const TEnvironment&) = delete;
     TEnvironment& operator=(const TEnvironment&) = delete;
 
