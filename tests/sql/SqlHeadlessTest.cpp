@@ -30,7 +30,14 @@ std::string SentRow(const std::string& text) {
 class SqlHeadless : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { SuitePostgres().Execute("CREATE TABLE entre (id serial, dag date);"); }
-    void SetUp() override { Server().Execute("DELETE FROM entre"); }
+    void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        // The program under ThreadSanitizer is many times slower, and the seconds these tests wait
+        // for do not hold; the release and AddressSanitizer builds run them.
+        GTEST_SKIP() << "the waits of the real program do not hold under ThreadSanitizer";
+#endif
+        Server().Execute("DELETE FROM entre");
+    }
 
     static PostgresServer& Server() { return SuitePostgres(); }
     static std::string Connection() { return Server().OdbcConnection(); }
