@@ -31,8 +31,7 @@ protected:
         config.AddDisplay("Hall", DisplayType_Vorlix3Ip, hall.Address());
         config.Write();
         TRowSendCycle::TRows rows;
-        rows.push_back(TextRow("Counter", 60000));
-        rows.back()->TextIsParameter = true;
+        rows.push_back(SourceRow("Counter"));
         config.WriteRows("Hall", rows);
         authority.WriteCertificate(Authority());
         authority.WriteServerCertificate(tls / "cert.pem", tls / "key.pem", 5, "Hall API");

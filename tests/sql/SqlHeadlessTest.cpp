@@ -49,8 +49,7 @@ protected:
     void AddDisplay(const std::string& name, const TLoopbackDisplay& display, const std::string& source) {
         Config.AddDisplay(name, DisplayType_Vorlix3Ip, display.Address());
         TRowSendCycle::TRows rows;
-        rows.push_back(TextRow(source, 60000));
-        rows.back()->TextIsParameter = true;
+        rows.push_back(SourceRow(source));
         Config.WriteRows(name, rows);
     }
     static bool Receives(const TLoopbackDisplay& display, const std::string& bytes) {

@@ -41,6 +41,12 @@ std::unique_ptr<TConfigurationRow> TextRow(const std::string& text, std::uint32_
                                                TCBColor_Red, timeout);
 }
 
+std::unique_ptr<TConfigurationRow> SourceRow(const std::string& source, std::uint32_t timeout) {
+    auto row = TextRow(source, timeout);
+    row->TextIsParameter = true;
+    return row;
+}
+
 TRowSendCycle::TRows TextRows(const std::vector<std::string>& texts) {
     TRowSendCycle::TRows rows;
     for (const std::string& text : texts) {

@@ -31,5 +31,7 @@ private:
 
 // A row showing `text` for `timeout` ms in the large area, red on nothing.
 std::unique_ptr<TConfigurationRow> TextRow(const std::string& text, std::uint32_t timeout = 1000);
+// A TextRow that shows the value of the source `source`.
+std::unique_ptr<TConfigurationRow> SourceRow(const std::string& source, std::uint32_t timeout = 60000);
 // A TextRow for each text, with the default time.
 TRowSendCycle::TRows TextRows(const std::vector<std::string>& texts);
