@@ -1,6 +1,7 @@
 #include "integration/ApiRoutes.h"
 
 #include "config/JsonText.h"
+#include "integration/ConsoleFiles.h"
 #include "integration/PushRequests.h"
 #include "platform/NumberText.h"
 #include "platform/VorlixError.h"
@@ -78,6 +79,10 @@ bool TApiRoutes::Authorized(const std::string& authorization) const {
                       static_cast<unsigned char>(i < offered.size() ? offered[i] : '\0');
     }
     return difference == 0;
+}
+
+bool TApiRoutes::NeedsToken(const std::string& method, const std::vector<std::string>& path) {
+    return (method != "GET" && method != "HEAD") || !TConsoleFiles::Find(path);
 }
 
 TApiAnswer TApiRoutes::Error(int status, const std::string& reason) {
@@ -202,6 +207,14 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
          }},
     }};
     const std::string_view method = request.Method == "HEAD" ? "GET" : std::string_view(request.Method);
+    if (const std::optional<TConsoleFiles::TFile> file = TConsoleFiles::Find(request.Path)) {
+        if (method != "GET") {
+            TApiAnswer answer = Error(405, "This path does not take the method " + request.Method);
+            answer.Allow = "GET";
+            return answer;
+        }
+        return {200, std::string(file->ContentType), std::string(file->Bytes), {}};
+    }
     std::string allowed;
     for (const TRoute& route : routes) {
         const std::optional<TNames> names = Match(route, request.Path);

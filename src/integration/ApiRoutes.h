@@ -33,6 +33,9 @@ public:
     // Whether an Authorization header value lets a request through: "Bearer TOKEN" compared in
     // constant time, so that the time taken tells nothing about the token.
     bool Authorized(const std::string& authorization) const;
+    // Whether a request needs the token: all but those for the web console's files, which hold no
+    // data and must load for the page to ask for the token.
+    static bool NeedsToken(const std::string& method, const std::vector<std::string>& path);
     TApiAnswer Answer(const TApiRequest& request) const;
 
     // {"error": reason} with the status.

@@ -454,7 +454,8 @@ private:
                 Write(response, TApiRoutes::Error(400, ReasonOf(400)));
                 return httplib::Server::HandlerResponse::Handled;
             }
-            if (!FRoutes.Authorized(request.get_header_value("Authorization"))) {
+            if (TApiRoutes::NeedsToken(request.method, ApiPathSegments(request.target)) &&
+                !FRoutes.Authorized(request.get_header_value("Authorization"))) {
                 Write(response, TApiRoutes::Error(401, "A valid bearer token is needed"));
                 response.set_header("WWW-Authenticate", "Bearer");
                 return httplib::Server::HandlerResponse::Handled;
