@@ -1,0 +1,194 @@
+"""The web console in a real browser (headless Chromium) against the real vorlix-headless, whose
+TCP displays are loopback listeners that keep every byte.
+
+Usage: console_test.py PATH/TO/vorlix-headless"""
+
+import json
+import sys
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+from console_support import ConfigurationDir, LoopbackDisplay, Program, start_browser, text_row, wait_until
+
+PROGRAM = None
+browser = None
+
+# Markup that would run or show as an element if the page ever inserted a name as HTML.
+HOSTILE_NAME = "Foyer <script>window.hacked=1<script> <img src=x onerror=window.hacked=2>"
+
+
+def setUpModule():
+    global browser
+    browser = start_browser()
+
+
+def tearDownModule():
+    browser.quit()
+
+
+def wait(condition, seconds=10):
+    return WebDriverWait(browser, seconds, poll_frequency=0.05).until(lambda _: condition())
+
+
+def open_page(url):
+    browser.get(url)
+    wait(lambda: browser.execute_script("return document.readyState") == "complete")
+
+
+def card(name):
+    """The overview's card of the display `name`, found by the text of its heading."""
+    for element in browser.find_elements(By.CSS_SELECTOR, "article.card"):
+        if element.find_element(By.CSS_SELECTOR, ".name").text == name:
+            return element
+    return None
+
+
+def picture_of(element):
+    """The pixels of the <img> as a data URL, once it has loaded a picture; None before."""
+    return browser.execute_script(
+        """const image = arguments[0];
+        if (!image.complete || image.naturalWidth === 0) return null;
+        const canvas = document.createElement("canvas");
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        canvas.getContext("2d").drawImage(image, 0, 0);
+        return canvas.toDataURL();""", element)
+
+
+def fill(form, name, value):
+    control = form.find_element(By.NAME, name)
+    control.clear()
+    control.send_keys(value)
+
+
+class WithoutToken(unittest.TestCase):
+    """One program with two displays, one of them named with markup, and a REST source."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.hall = LoopbackDisplay()
+        cls.foyer = LoopbackDisplay()
+        cls.config = ConfigurationDir()
+        cls.config.add_source("Counter", 3)
+        cls.config.add_display("Hall", cls.hall.address,
+                               [text_row("Alfa", 700), text_row("Counter", 700, parameter=True)])
+        cls.config.add_display(HOSTILE_NAME, cls.foyer.address, [text_row("Foyer", 60000)])
+        cls.config.write()
+        cls.program = Program(PROGRAM, cls.config.path)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.stop()
+        cls.hall.close()
+        cls.foyer.close()
+        cls.config.remove()
+
+    def setUp(self):
+        open_page(self.program.url + "/")
+
+    def test_the_overview_lists_every_display_with_its_state(self):
+        wait(lambda: len(browser.find_elements(By.CSS_SELECTOR, "article.card")) == 2)
+        names = [element.text for element in browser.find_elements(By.CSS_SELECTOR, "article.card .name")]
+        self.assertEqual(names, ["Hall", HOSTILE_NAME])
+        for name in names:
+            wait(lambda: "Uppkopplad, skickar rader" in card(name).find_element(By.CSS_SELECTOR, ".state").text)
+            dot = card(name).find_element(By.CSS_SELECTOR, ".dot")
+            self.assertEqual(dot.get_attribute("class"), "dot sending")
+            self.assertEqual(dot.value_of_css_property("background-color"), "rgba(14, 197, 18, 1)")
+
+    def test_a_name_holding_markup_shows_as_text(self):
+        wait(lambda: card(HOSTILE_NAME) is not None)
+        foyer = card(HOSTILE_NAME)
+        self.assertEqual(foyer.find_elements(By.CSS_SELECTOR, ".name script, .name img"), [])
+        self.assertEqual(browser.find_elements(By.CSS_SELECTOR, "img[src='x']"), [])
+        self.assertIsNone(browser.execute_script("return window.hacked"))
+        foyer.find_element(By.CSS_SELECTOR, ".name a").click()
+        wait(lambda: browser.find_elements(By.CSS_SELECTOR, "h1.name"))
+        self.assertEqual(browser.find_element(By.CSS_SELECTOR, "h1.name").text, HOSTILE_NAME)
+        self.assertIsNone(browser.execute_script("return window.hacked"))
+
+    def test_the_led_picture_changes_when_the_row_changes(self):
+        wait(lambda: card("Hall") is not None)
+        image = card("Hall").find_element(By.CSS_SELECTOR, "img.frame")
+        first = wait(lambda: picture_of(image))
+        wait(lambda: picture_of(image) not in (None, first), 5)
+
+    def test_a_notification_from_the_form_reaches_the_display(self):
+        open_page(self.program.url + "/#/display/Hall")
+        form = wait(lambda: browser.find_element(By.CSS_SELECTOR, "form.notify"))
+        fill(form, "text", "Brand 14")
+        fill(form, "seconds", "1")
+        form.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+        wait(lambda: form.find_element(By.CSS_SELECTOR, ".status").text == "Skickat")
+        self.assertTrue(self.hall.wait_for('-t"Brand 14"'), self.hall.received())
+
+    def test_a_row_added_on_the_display_page_is_saved_and_sent(self):
+        open_page(self.program.url + "/#/display/Hall")
+        wait(lambda: browser.find_elements(By.CSS_SELECTOR, "tbody tr"))
+        browser.find_element(By.XPATH, "//button[text()='Lägg till rad']").click()
+        form = browser.find_element(By.CSS_SELECTOR, "form.editor")
+        fill(form, "text", "Gamma")
+        fill(form, "timeout", "700")
+        form.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+        wait(lambda: any("Gamma" in row.text for row in browser.find_elements(By.CSS_SELECTOR, "tbody tr")))
+        with open(self.config.rows_file("Hall"), encoding="utf-8-sig", errors="replace") as file:
+            texts = [row["fields"]["Text"] for row in json.load(file)["fields"]["FItems"] if row]
+        self.assertEqual(texts[-1], "Gamma")
+        self.assertTrue(self.hall.wait_for('-t"Gamma"'), self.hall.received())
+
+    def test_a_source_value_set_in_the_page_reaches_the_display(self):
+        open_page(self.program.url + "/#/sources")
+        row = wait(lambda: next((r for r in browser.find_elements(By.CSS_SELECTOR, "tbody tr")
+                                 if r.find_element(By.TAG_NAME, "th").text == "Counter"), None))
+        form = row.find_element(By.CSS_SELECTOR, "form.value")
+        fill(form, "value", "4711")
+        form.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+        wait(lambda: form.find_element(By.CSS_SELECTOR, ".status").text == "Sparat")
+        self.assertTrue(self.hall.wait_for('-t"4711"'), self.hall.received())
+
+
+class WithToken(unittest.TestCase):
+    """A program that wants a token: the page asks for it before it shows anything."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.hall = LoopbackDisplay()
+        cls.config = ConfigurationDir()
+        cls.config.add_display("Hall", cls.hall.address, [text_row("Alfa", 60000)])
+        cls.config.write()
+        token_file = cls.config.path + "/token"
+        with open(token_file, "w") as file:
+            file.write("e2e-secret\n")
+        cls.program = Program(PROGRAM, cls.config.path, "--api-token-file", token_file)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.stop()
+        cls.hall.close()
+        cls.config.remove()
+
+    def test_the_page_asks_for_the_token_and_shows_nothing_without_it(self):
+        open_page(self.program.url + "/")
+        dialog = browser.find_element(By.ID, "token-dialog")
+        wait(lambda: dialog.get_attribute("open") is not None)
+        self.assertEqual(browser.find_elements(By.CSS_SELECTOR, "article.card"), [])
+        self.assertNotIn("Hall", browser.find_element(By.ID, "main").text)
+
+        browser.find_element(By.ID, "token-input").send_keys("wrong")
+        browser.find_element(By.CSS_SELECTOR, "#token-form button").click()
+        wait(lambda: dialog.get_attribute("open") is not None)
+        self.assertEqual(browser.find_elements(By.CSS_SELECTOR, "article.card"), [])
+
+        browser.find_element(By.ID, "token-input").send_keys("e2e-secret")
+        browser.find_element(By.CSS_SELECTOR, "#token-form button").click()
+        wait(lambda: card("Hall") is not None)
+        self.assertEqual(browser.execute_script("return sessionStorage.getItem('vorlix-token')"), "e2e-secret")
+        self.assertEqual(browser.execute_script("return document.cookie"), "")
+        self.assertNotIn("e2e-secret", browser.current_url)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
