@@ -3,7 +3,7 @@
 
 import { api, displayPath } from "./api.js";
 import { DisplayCard } from "./display-card.js";
-import { choice, el, field, labelOf, reported } from "./dom.js";
+import { choice, el, field, labelOf, reported, table, tableRow } from "./dom.js";
 import { onEvent } from "./events.js";
 import labels from "./labels.js";
 import { rowEditor } from "./row-editor.js";
@@ -74,8 +74,7 @@ class RowsView {
       el("div", { className: "heading" }, el("h2", {}, "Rader"),
         el("button", { type: "button", onclick: () => this.openEditor(null) }, "Lägg till rad")),
       this.editorPlace,
-      el("div", { className: "table" },
-        el("table", {}, el("thead", {}, el("tr", {}, ...Captions.map((caption) => el("th", { scope: "col" }, caption)))), this.body)),
+      table(Captions, this.body),
       this.status);
   }
 
@@ -90,8 +89,8 @@ class RowsView {
   show(rows) {
     this.rows = rows;
     const edit = (row, action) => this.edit(row, action);
-    this.body.replaceChildren(...rows.map((row) => el("tr", { className: row.onShow ? "on-show" : "" },
-      ...rowCells(row, rows.length, edit))));
+    this.body.replaceChildren(...rows.map((row) =>
+      tableRow(Captions, { className: row.onShow ? "on-show" : "" }, rowCells(row, rows.length, edit))));
   }
 
   edit(row, action) {

@@ -39,6 +39,20 @@ export function labelOf(pairs, code) {
   return found ? found[1] : String(code);
 }
 
+// A table under `captions` whose rows stack into labelled blocks on a narrow screen.
+export function table(captions, body) {
+  const head = el("thead", {}, el("tr", {}, ...captions.map((caption) => el("th", { scope: "col" }, caption))));
+  return el("div", { className: "table" }, el("table", { className: "stack" }, head, body));
+}
+
+// A row of such a table, each cell labelled with its caption for the narrow screen.
+export function tableRow(captions, properties, cells) {
+  cells.forEach((cell, index) => {
+    cell.dataset.label = captions[index];
+  });
+  return el("tr", properties, ...cells);
+}
+
 // "14:03:05" of an ISO time, "–" for none.
 export function clockText(iso) {
   return iso ? new Date(iso).toLocaleTimeString("sv-SE") : "–";

@@ -3,13 +3,14 @@
 // a static date, as on the window's data-source page).
 
 import { api } from "./api.js";
-import { el, labelOf, reported } from "./dom.js";
+import { el, labelOf, reported, table, tableRow } from "./dom.js";
 import { onEvent } from "./events.js";
 import labels from "./labels.js";
 
 const Static = 1;
 const Rest = 3;
 const DateType = 10;
+const Captions = ["Namn", "Källatyp", "Datatyp", "Värde", "Ålder", "Fel", "Ändra"];
 
 function ageText(changed) {
   if (!changed) {
@@ -53,12 +54,12 @@ class SourceRow {
     this.value = el("td", { className: "value-text" });
     this.age = el("td");
     this.error = el("td", { className: "error" });
-    this.element = el("tr", {},
+    this.element = tableRow(Captions, {}, [
       el("th", { scope: "row" }, source.name),
       el("td", {}, labelOf(labels.sourceKinds, source.kind)),
       el("td", {}, labelOf(labels.valueTypes, source.valueType)),
       this.value, this.age, this.error,
-      el("td", {}, valueForm(source)));
+      el("td", {}, valueForm(source))]);
     this.update(source);
   }
 
@@ -77,10 +78,7 @@ class SourceRow {
 export function showSources(main, scope) {
   const body = el("tbody");
   const rows = new Map();
-  const captions = ["Namn", "Källatyp", "Datatyp", "Värde", "Ålder", "Fel", "Ändra"];
-  main.append(el("h1", {}, "Datakällor"),
-    el("div", { className: "table" }, el("table", {},
-      el("thead", {}, el("tr", {}, ...captions.map((caption) => el("th", { scope: "col" }, caption)))), body)));
+  main.append(el("h1", {}, "Datakällor"), table(Captions, body));
   const show = (source) => {
     if (rows.has(source.name)) {
       rows.get(source.name).update(source);
