@@ -37,6 +37,13 @@ def open_page(url):
     wait(lambda: browser.execute_script("return document.readyState") == "complete")
 
 
+def page_errors():
+    """What the page reported as errors since last asked (script errors, refused content), leaving
+    out the answers of the API that the page reports itself."""
+    return [entry["message"] for entry in browser.get_log("browser")
+            if entry["level"] == "SEVERE" and "Failed to load resource" not in entry["message"]]
+
+
 def card(name):
     """The overview's card of the display `name`, found by the text of its heading."""
     for element in browser.find_elements(By.CSS_SELECTOR, "article.card"):
@@ -87,6 +94,9 @@ class WithoutToken(unittest.TestCase):
 
     def setUp(self):
         open_page(self.program.url + "/")
+
+    def tearDown(self):
+        self.assertEqual(page_errors(), [])
 
     def test_the_overview_lists_every_display_with_its_state(self):
         wait(lambda: len(browser.find_elements(By.CSS_SELECTOR, "article.card")) == 2)

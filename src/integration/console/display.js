@@ -36,30 +36,49 @@ function notificationForm(name) {
   return form;
 }
 
-// The cells of a row as the window's table shows it, with the row's buttons.
-function rowCells(row, count, edit) {
-  // The window's status shape: green while the row is on the display, a clock when it has a rule.
-  const mark = el("span", { className: row.onShow ? "mark on" : "mark", title: row.onShow ? "Visas just nu" : "" },
-    row.rule ? el("span", { "aria-hidden": "true" }, "◷") : null,
-    el("span", { className: "hidden" }, (row.onShow ? "Visas just nu" : "") + (row.rule ? " Har regel" : "")));
-  const button = (text, label, action, disabled = false) =>
-    el("button", { type: "button", "aria-label": label + " rad " + (row.index + 1), disabled, onclick: action }, text);
-  return [
-    el("td", {}, mark),
-    el("td", {}, row.parameter ? el("span", { className: "parameter" }, row.text) : row.text),
-    el("td", {}, labelOf(labels.area, row.size)),
-    el("td", {}, labelOf(labels.align, row.align)),
-    el("td", {}, labelOf(labels.colors, row.foreground)),
-    el("td", {}, labelOf(labels.colors, row.background)),
-    el("td", {}, labelOf(labels.scroll, row.scrollSpeed)),
-    el("td", {}, String(row.timeout)),
-    el("td", { className: row.showsNow ? "" : "muted" }, row.showsNow ? "Visas nu" : row.reasonText),
-    el("td", { className: "actions" },
-      button("Ändra", "Ändra", () => edit(row)),
-      button("Ta bort", "Ta bort", () => edit(row, "delete")),
-      button("Upp", "Flytta upp", () => edit(row, "up"), row.index === 0),
-      button("Ner", "Flytta ner", () => edit(row, "down"), row.index === count - 1)),
-  ];
+// What may change of a row while it stays as it is: whether it is on show and may show.
+const Passing = ["onShow", "showsNow", "reason", "reasonText"];
+
+// A row of the table as the window's table shows it, with its buttons. Whether it is on show
+// changes in place, so that a button keeps the keyboard's focus while rows go out.
+class RowLine {
+  constructor(row, count, edit) {
+    this.key = RowLine.keyOf(row, count);
+    const button = (text, label, action, disabled = false) =>
+      el("button", { type: "button", "aria-label": label + " rad " + (row.index + 1), disabled, onclick: action }, text);
+    // The window's status shape: green while the row is on the display, a clock when it has a rule.
+    this.mark = el("span", { className: "mark" }, row.rule ? el("span", { "aria-hidden": "true" }, "◷") : null);
+    this.markText = el("span", { className: "hidden" });
+    this.shows = el("td");
+    this.element = tableRow(Captions, {}, [
+      el("td", {}, this.mark, this.markText),
+      el("td", {}, row.parameter ? el("span", { className: "parameter" }, row.text) : row.text),
+      el("td", {}, labelOf(labels.area, row.size)),
+      el("td", {}, labelOf(labels.align, row.align)),
+      el("td", {}, labelOf(labels.colors, row.foreground)),
+      el("td", {}, labelOf(labels.colors, row.background)),
+      el("td", {}, labelOf(labels.scroll, row.scrollSpeed)),
+      el("td", {}, String(row.timeout)),
+      this.shows,
+      el("td", { className: "actions" },
+        button("Ändra", "Ändra", () => edit(row)),
+        button("Ta bort", "Ta bort", () => edit(row, "delete")),
+        button("Upp", "Flytta upp", () => edit(row, "up"), row.index === 0),
+        button("Ner", "Flytta ner", () => edit(row, "down"), row.index === count - 1))]);
+  }
+
+  static keyOf(row, count) {
+    return JSON.stringify(row, (key, value) => (Passing.includes(key) ? undefined : value)) + count;
+  }
+
+  showState(row) {
+    this.element.className = row.onShow ? "on-show" : "";
+    this.mark.className = row.onShow ? "mark on" : "mark";
+    this.mark.title = row.onShow ? "Visas just nu" : "";
+    this.markText.textContent = (row.onShow ? "Visas just nu. " : "") + (row.rule ? "Har regel." : "");
+    this.shows.className = row.showsNow ? "" : "muted";
+    this.shows.textContent = row.showsNow ? "Visas nu" : row.reasonText;
+  }
 }
 
 class RowsView {
@@ -70,6 +89,7 @@ class RowsView {
     this.status = el("p", { className: "status", role: "status" });
     this.editorPlace = el("div");
     this.sourceNames = [];
+    this.lines = [];
     this.element = el("section", { "aria-label": "Rader" },
       el("div", { className: "heading" }, el("h2", {}, "Rader"),
         el("button", { type: "button", onclick: () => this.openEditor(null) }, "Lägg till rad")),
@@ -87,10 +107,19 @@ class RowsView {
   }
 
   show(rows) {
-    this.rows = rows;
     const edit = (row, action) => this.edit(row, action);
-    this.body.replaceChildren(...rows.map((row) =>
-      tableRow(Captions, { className: row.onShow ? "on-show" : "" }, rowCells(row, rows.length, edit))));
+    const before = this.lines;
+    this.lines = rows.map((row, index) => {
+      const kept = before[index];
+      const line = kept && kept.key === RowLine.keyOf(row, rows.length) ? kept : new RowLine(row, rows.length, edit);
+      line.showState(row);
+      return line;
+    });
+    if (before.length !== rows.length) {
+      this.body.replaceChildren(...this.lines.map((line) => line.element));
+      return;
+    }
+    this.lines.forEach((line, index) => line === before[index] || before[index].element.replaceWith(line.element));
   }
 
   edit(row, action) {
