@@ -9,7 +9,11 @@ function stateOf(display) {
   if (display.connected) {
     return display.paused ? ["paused", "Uppkopplad, utskick pausat"] : ["sending", "Uppkopplad, skickar rader"];
   }
-  return display.lastError ? ["failed", "Anslutningen misslyckades"] : ["offline", "Ej uppkopplad"];
+  if (!display.connectionWanted) {
+    return ["offline", "Ej uppkopplad"];
+  }
+  // A display that keeps failing stays marked failed while it tries again.
+  return display.lastError ? ["failed", "Anslutningen misslyckades"] : ["connecting", "Ansluter"];
 }
 
 // The LED picture of what the display shows, fetched again when asked to; one request at a time,
@@ -43,11 +47,13 @@ class LivePicture {
   }
 }
 
+// "Rad 2 · Välkommen", or "Meddelande · ..." for a notification.
 function currentRowText(row) {
   if (!row) {
     return "–";
   }
-  return row.index === null ? "Meddelande" : "Rad " + (row.index + 1);
+  const what = row.index === null ? "Meddelande" : "Rad " + (row.index + 1);
+  return row.text ? what + " · " + row.text : what;
 }
 
 // A switch that sends its new state as {member: checked} to the display's `path`.
@@ -67,7 +73,6 @@ export class DisplayCard {
     this.dot = el("span", { className: "dot", "aria-hidden": "true" });
     this.stateText = el("span");
     this.row = el("dd");
-    this.command = el("code", { className: "command" });
     this.lastSent = el("dd");
     this.error = el("p", { className: "error" });
     this.switchStatus = el("p", { className: "status", role: "status" });
@@ -84,7 +89,6 @@ export class DisplayCard {
       el("dl", {},
         el("dt", {}, "På skärmen"), this.row,
         el("dt", {}, "Senast skickat"), this.lastSent),
-      this.command,
       this.error,
       el("div", { className: "switches" }, this.connectedLabel, this.pausedLabel),
       this.switchStatus);
@@ -98,11 +102,10 @@ export class DisplayCard {
     this.dot.className = "dot " + state;
     this.stateText.textContent = text;
     this.row.textContent = currentRowText(display.currentRow);
-    this.command.textContent = display.currentRow ? display.currentRow.command : "";
-    this.command.title = this.command.textContent;
+    this.row.title = display.currentRow ? display.currentRow.command : "";
     this.lastSent.textContent = clockText(display.lastSent);
     this.error.textContent = display.lastError ? "Fel: " + display.lastError : "";
-    this.connectedSwitch.checked = display.connected;
+    this.connectedSwitch.checked = display.connectionWanted;
     this.pausedSwitch.checked = display.paused;
     if (display.lastSent !== this.shown.lastSent || display.connections !== this.shown.connections) {
       this.picture.refresh();

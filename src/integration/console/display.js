@@ -3,7 +3,7 @@
 
 import { api, displayPath } from "./api.js";
 import { DisplayCard } from "./display-card.js";
-import { choice, el, field, labelOf, reported, table, tableRow } from "./dom.js";
+import { choice, el, field, reported, table, tableRow } from "./dom.js";
 import { onEvent } from "./events.js";
 import labels from "./labels.js";
 import { rowEditor } from "./row-editor.js";
@@ -52,13 +52,8 @@ class RowLine {
     this.shows = el("td");
     this.element = tableRow(Captions, {}, [
       el("td", {}, this.mark, this.markText),
-      el("td", {}, row.parameter ? el("span", { className: "parameter" }, row.text) : row.text),
-      el("td", {}, labelOf(labels.area, row.size)),
-      el("td", {}, labelOf(labels.align, row.align)),
-      el("td", {}, labelOf(labels.colors, row.foreground)),
-      el("td", {}, labelOf(labels.colors, row.background)),
-      el("td", {}, labelOf(labels.scroll, row.scrollSpeed)),
-      el("td", {}, String(row.timeout)),
+      ...["text", "size", "align", "foreground", "background", "scrollSpeed", "timeout"].map((member) =>
+        el("td", {}, row.labels[member])),
       this.shows,
       el("td", { className: "actions" },
         button("Ändra", "Ändra", () => edit(row)),
@@ -138,8 +133,8 @@ class RowsView {
 
   openEditor(row) {
     const close = () => this.editorPlace.replaceChildren();
-    const save = async (changed, rule) => {
-      await this.save(row, changed, rule);
+    const save = async (changed) => {
+      await this.save(row, changed);
       close();
     };
     const editor = rowEditor(this.name, row, this.sourceNames, save, close, this.scope);
@@ -147,19 +142,10 @@ class RowsView {
     editor.elements.text.focus();
   }
 
-  // Stores the row, then its rule when it has one or had one.
-  async save(row, changed, rule) {
-    const rows = row
+  async save(row, changed) {
+    this.show(row
       ? await api("PUT", displayPath(this.name, "/rows/" + row.index), changed)
-      : await api("POST", displayPath(this.name, "/rows"), changed);
-    const index = row ? row.index : rows.length - 1;
-    const rulePath = displayPath(this.name, "/rows/" + index + "/rule");
-    if (rule) {
-      await api("PUT", rulePath, rule);
-    } else if (row && row.rule) {
-      await api("DELETE", rulePath);
-    }
-    this.show(rule || (row && row.rule) ? await api("GET", displayPath(this.name, "/rows")) : rows);
+      : await api("POST", displayPath(this.name, "/rows"), changed));
   }
 }
 

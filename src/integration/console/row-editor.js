@@ -23,7 +23,8 @@ function ruleFields(rule) {
   const days = el("fieldset", { className: "days" }, el("legend", {}, "Veckodagar"),
     ...Days.map(([code, label]) => el("label", { className: "toggle" },
       input("day", { type: "checkbox", value: code, checked: rule.days?.includes(code) ?? false }), label)));
-  const time = (name, value) => input(name, { type: "time", value: value ?? "" });
+  // Text, not a time field: "24:00" ends the day.
+  const time = (name, value) => input(name, { value: value ?? "", placeholder: "TT:MM", pattern: "\\d{1,2}:\\d{2}", inputMode: "numeric" });
   const date = (name, value) => input(name, { type: "date", value: value ?? "" });
   return el("fieldset", { className: "rule" }, el("legend", {}, "Visas"),
     days,
@@ -58,10 +59,11 @@ function ruleOf(form) {
   return Object.keys(rule).length > 0 ? rule : null;
 }
 
-// The row in the form, as the API's row edits take it.
+// The row in the form with its rule, as the API's row edits take it.
 function rowOf(form) {
   const number = (name) => Number(form.elements[name].value);
   return {
+    rule: ruleOf(form),
     text: form.elements.text.value,
     parameter: form.elements.parameter.checked,
     size: number("size"),
@@ -73,7 +75,7 @@ function rowOf(form) {
   };
 }
 
-// Opens the editor on `row` (a new one when null) of display `name`; `save(row, rule)` stores it
+// Opens the editor on `row` (a new one when null) of display `name`; `save(row)` stores it
 // and `close()` ends the editing. `sourceNames` fill the text's suggestions.
 export function rowEditor(name, row, sourceNames, save, close, scope) {
   const shown = row || NewRow;
@@ -100,7 +102,7 @@ export function rowEditor(name, row, sourceNames, save, close, scope) {
   form.addEventListener("submit", async (event) => {
     event.preventDefault();
     try {
-      await save(rowOf(form), ruleOf(form));
+      await save(rowOf(form));
     } catch (error) {
       problem.textContent = error.message;
       problem.className = "status error";
