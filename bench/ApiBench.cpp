@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -87,7 +88,9 @@ constexpr std::size_t ReportDisplays = 10;
 constexpr int ReportClients = 4;
 constexpr auto ReportTime = 3s;
 
-void DisplayReports(benchmark::State& state) {
+// ReportClients clients ask for what `path` names (given a running count of their requests) for
+// ReportTime, while ReportDisplays displays take two rows of 100 ms in turn.
+void RequestsWhileRotating(benchmark::State& state, const std::function<std::string(long request)>& path) {
     TLoopbackDisplays displays(ReportDisplays);
     ConfigurationDir config;
     const auto running = StartSession(config, displays, true);
@@ -97,7 +100,6 @@ void DisplayReports(benchmark::State& state) {
             return;
         }
     }
-    const std::string url = running->Url("/api/v1/displays");
     for (auto _ : state) {
         std::vector<std::size_t> before;
         for (std::size_t i = 0; i < ReportDisplays; ++i) {
@@ -111,10 +113,9 @@ void DisplayReports(benchmark::State& state) {
             clients.emplace_back([&] {
                 THttpClient client;
                 while (std::chrono::steady_clock::now() < end) {
-                    if (client.Send("GET", url).Status != 200) {
+                    if (client.Send("GET", running->Url(path(answered++))).Status != 200) {
                         failed = true;
                     }
-                    ++answered;
                 }
             });
         }
@@ -133,7 +134,7 @@ void DisplayReports(benchmark::State& state) {
             fewest = std::min(fewest, rows);
         }
         if (failed) {
-            state.SkipWithError("a report failed");
+            state.SkipWithError("a request failed");
             return;
         }
         state.counters["requests_per_second"] =
@@ -143,6 +144,19 @@ void DisplayReports(benchmark::State& state) {
     }
 }
 
+void DisplayReports(benchmark::State& state) {
+    RequestsWhileRotating(state, [](long) { return "/api/v1/displays"; });
+}
+
 BENCHMARK(DisplayReports)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The live pictures of the displays in turn, as a page showing all of them asks for them.
+void FramePictures(benchmark::State& state) {
+    RequestsWhileRotating(state, [](long request) {
+        return "/api/v1/displays/Skylt%20" + std::to_string(request % ReportDisplays) + "/frame.png";
+    });
+}
+
+BENCHMARK(FramePictures)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -269,6 +269,11 @@ void TSummary::AddApi(std::vector<TRow>& rows) const {
     const auto pace = Value("DisplayReports", "fewest_rows_per_second");
     rows.push_back(
         {"Rows a display got meanwhile (5/s when the ticks keep up)", Shown(pace, "rows/s", 1), "", ""});
+    const auto frames = Value("FramePictures", "requests_per_second");
+    rows.push_back(
+        {"GET …/frame.png of 10 displays in turn, 4 clients", Shown(frames, "requests/s", 0), "", ""});
+    rows.push_back({"Rows a display got meanwhile (5/s when the ticks keep up)",
+                    Shown(Value("FramePictures", "fewest_rows_per_second"), "rows/s", 1), "", ""});
 }
 
 void TSummary::AddScale(std::vector<TRow>& rows) const {

@@ -4,6 +4,7 @@
 #include "integration/ConsoleFiles.h"
 #include "integration/PushRequests.h"
 #include "platform/NumberText.h"
+#include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 #include "rows/ConfigurationRow.h"
 #include "rows/RowRulesJson.h"
@@ -48,6 +49,49 @@ std::size_t RowIndexOf(const std::string& name) {
         throw EVorlixError("A row is named by its place, a whole number from 0: \"" + name + "\" is none");
     }
     return *index;
+}
+
+// The value of the query's one parameter `name`; nothing without a query. Any other query is
+// refused.
+std::optional<std::string> SoleQueryValue(const std::string& query, std::string_view name) {
+    if (query.empty()) {
+        return std::nullopt;
+    }
+    const std::string prefix = std::string(name) + "=";
+    if (!query.starts_with(prefix)) {
+        throw EVorlixError(
+            SprintF("This path takes only the query %s=: \"%s\" is not it", std::string(name), query));
+    }
+    return query.substr(prefix.size());
+}
+
+// How many pixels apart a picture's LEDs are, as "scale=N" asks: 1 without it.
+int ZoomOf(const std::string& query) {
+    const std::optional<std::string> scale = SoleQueryValue(query, "scale");
+    if (!scale) {
+        return 1;
+    }
+    const auto zoom = WholeNumber<int>(*scale);
+    if (!zoom || *zoom < 1 || *zoom > MaxPictureScale) {
+        throw EVorlixError(
+            SprintF("The scale is a whole number from 1 to %d: \"%s\" is none", MaxPictureScale, *scale));
+    }
+    return *zoom;
+}
+
+// The place "at=i" names, nothing without it.
+std::optional<std::size_t> PlaceOf(const std::string& query) {
+    const std::optional<std::string> at = SoleQueryValue(query, "at");
+    return at ? std::optional(RowIndexOf(*at)) : std::nullopt;
+}
+
+// The place "to=j" names, which a move must have.
+std::size_t TargetOf(const std::string& query) {
+    const std::optional<std::string> to = SoleQueryValue(query, "to");
+    if (!to) {
+        throw EVorlixError("A move needs the query to=j, the place the row goes to");
+    }
+    return RowIndexOf(*to);
 }
 
 // Whether a dismissal's query asks for every notification: "all=1"; nothing or "all=0" for the one
@@ -116,10 +160,26 @@ TApiAnswer TApiRoutes::Call(const TSessionGateway::TOperation& operation, const 
     return answer;
 }
 
+TApiAnswer TApiRoutes::CallForPicture(TPictureOperation operation, int zoom) const {
+    // The operation may still be running when a call that gave up returns: it writes here.
+    auto picture = std::make_shared<std::optional<TLedPicture>>();
+    const TApiAnswer answer =
+        Call([operation = std::move(operation), picture](TSessionOperations& operations) {
+            return operation(operations, *picture);
+        });
+    if (answer.Status >= 400 || !*picture) {
+        return answer;
+    }
+    TApiAnswer png;
+    png.ContentType = "image/png";
+    png.Body = PngOf(**picture, zoom);
+    return png;
+}
+
 TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
     // The operations run later on the driver's thread, perhaps after this request has given up
     // waiting: they hold copies of what they need.
-    static const std::array<TRoute, 12> routes{{
+    static const std::array<TRoute, 18> routes{{
         {{"healthz"},
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
@@ -161,6 +221,57 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
          [](const TApiRoutes& self, const TApiRequest&, const TNames& names) {
              return self.Call(
                  [name = names[0]](TSessionOperations& operations) { return operations.Rows(name); });
+         }},
+        {{"api", "v1", "displays", "*", "rows"},
+         "POST",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.Call([name = names[0], row = ParseJsonText(request.Body),
+                               at = PlaceOf(request.Query)](TSessionOperations& operations) {
+                 return operations.AddRow(name, row, at);
+             });
+         }},
+        {{"api", "v1", "displays", "*", "rows", "*"},
+         "PUT",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.Call([name = names[0], index = RowIndexOf(names[1]),
+                               row = ParseJsonText(request.Body)](TSessionOperations& operations) {
+                 return operations.ChangeRow(name, index, row);
+             });
+         }},
+        {{"api", "v1", "displays", "*", "rows", "*"},
+         "DELETE",
+         [](const TApiRoutes& self, const TApiRequest&, const TNames& names) {
+             return self.Call(
+                 [name = names[0], index = RowIndexOf(names[1])](TSessionOperations& operations) {
+                     return operations.DeleteRow(name, index);
+                 });
+         }},
+        {{"api", "v1", "displays", "*", "rows", "*", "move"},
+         "POST",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.Call([name = names[0], index = RowIndexOf(names[1]),
+                               to = TargetOf(request.Query)](TSessionOperations& operations) {
+                 return operations.MoveRow(name, index, to);
+             });
+         }},
+        {{"api", "v1", "displays", "*", "frame.png"},
+         "GET",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.CallForPicture(
+                 [name = names[0]](TSessionOperations& operations, std::optional<TLedPicture>& picture) {
+                     return operations.Picture(name, picture);
+                 },
+                 ZoomOf(request.Query));
+         }},
+        {{"api", "v1", "displays", "*", "preview.png"},
+         "POST",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.CallForPicture(
+                 [name = names[0], row = ParseJsonText(request.Body)](TSessionOperations& operations,
+                                                                      std::optional<TLedPicture>& picture) {
+                     return operations.RowPreview(name, row, picture);
+                 },
+                 ZoomOf(request.Query));
          }},
         {{"api", "v1", "displays", "*", "rows", "*", "rule"},
          "PUT",

@@ -2,6 +2,8 @@
 
 #include "integration/SessionGateway.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct TApiRequest {
     // What follows the '?' of the target, as it came.
     std::string Query;
 };
+
+// The largest "scale=N" of a picture: LEDs 16 pixels apart, 2048 × 256 pixels for the widest display.
+inline constexpr int MaxPictureScale = 16;
 
 struct TApiAnswer {
     int Status = 200;
@@ -44,6 +49,11 @@ public:
 private:
     // The outcome as JSON, or with `textType` as the text its document holds.
     TApiAnswer Call(const TSessionGateway::TOperation& operation, const std::string& textType = {}) const;
+    // The picture the operation leaves, as PNG with its LEDs `zoom` pixels apart, drawn on the
+    // caller's thread; the operation's refusal otherwise.
+    using TPictureOperation =
+        std::function<TOutcome(TSessionOperations& operations, std::optional<TLedPicture>& picture)>;
+    TApiAnswer CallForPicture(TPictureOperation operation, int zoom) const;
 
     const TSessionGateway& FGateway;
     const std::string FToken;

@@ -27,24 +27,26 @@ private:
 
 } // namespace
 
-TSessionGateway::TSessionGateway(TDisplaySession& session, std::chrono::milliseconds answerWithin)
-    : FSession(session), FAnswerWithin(answerWithin) {}
+TSessionGateway::TSessionGateway(TDisplaySession& session, TDisplayMirrors& mirrors,
+                                 std::chrono::milliseconds answerWithin)
+    : FSession(session), FMirrors(mirrors), FAnswerWithin(answerWithin) {}
 
 TOutcome TSessionGateway::Call(TOperation operation) const {
     // Shared, so that the driver still finds it after a caller that gave up has gone.
     auto call = std::make_shared<TPendingCall>();
     std::future<TOutcome> outcome = call->Outcome.get_future();
-    const bool posted = FSession.Work().Post([call, operation = std::move(operation), &session = FSession] {
-        if (!call->Claim(TPendingCall::Running)) {
-            return;
-        }
-        TSessionOperations operations(session);
-        try {
-            call->Outcome.set_value(operation(operations));
-        } catch (const std::exception& failure) {
-            call->Outcome.set_value(TOutcome::Refusal(TOutcome::Failed, failure.what()));
-        }
-    });
+    const bool posted = FSession.Work().Post(
+        [call, operation = std::move(operation), &session = FSession, &mirrors = FMirrors] {
+            if (!call->Claim(TPendingCall::Running)) {
+                return;
+            }
+            TSessionOperations operations(session, &mirrors);
+            try {
+                call->Outcome.set_value(operation(operations));
+            } catch (const std::exception& failure) {
+                call->Outcome.set_value(TOutcome::Refusal(TOutcome::Failed, failure.what()));
+            }
+        });
     if (!posted) {
         return TOutcome::Refusal(TOutcome::Unavailable, "The program has too much work waiting");
     }

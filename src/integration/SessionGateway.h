@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 
+class TDisplayMirrors;
 class TDisplaySession;
 
 // The door from any thread to a running session: an operation is posted to the session's work
@@ -15,8 +16,9 @@ class TSessionGateway {
 public:
     using TOperation = std::function<TOutcome(TSessionOperations& operations)>;
 
-    explicit TSessionGateway(TDisplaySession& session,
-                             std::chrono::milliseconds answerWithin = std::chrono::seconds(2));
+    // The operations see the displays through `mirrors`, which follow `session`.
+    TSessionGateway(TDisplaySession& session, TDisplayMirrors& mirrors,
+                    std::chrono::milliseconds answerWithin = std::chrono::seconds(2));
 
     // The operation's outcome; Unavailable when the work queue is full or the driver has not started
     // it within the wait (it then never runs). Once started it is waited for to its end. A failure
@@ -25,5 +27,6 @@ public:
 
 private:
     TDisplaySession& FSession;
+    TDisplayMirrors& FMirrors;
     const std::chrono::milliseconds FAnswerWithin;
 };

@@ -3,14 +3,22 @@
 #include "config/JsonText.h"
 #include "integration/DisplayConnected.h"
 #include "integration/Metrics.h"
+#include "integration/RowDocument.h"
+#include "model/DatasourceTexts.h"
+#include "model/OneLineText.h"
 #include "model/StaticDateChange.h"
 #include "platform/DateTimeText.h"
 #include "platform/KnownFiles.h"
 #include "platform/SprintF.h"
 #include "platform/TextPieces.h"
-#include "rows/RowRuleTexts.h"
-#include "rows/RowRulesJson.h"
+#include "platform/VorlixError.h"
+#include "rows/RowEditorCheck.h"
+#include "rows/RowViewTexts.h"
+#include "session/CycleRows.h"
 #include "session/DisplaySession.h"
+#include "session/RowEdits.h"
+#include "simulator/DisplayMirrors.h"
+#include "simulator/SimRowPreview.h"
 
 namespace {
 
@@ -56,32 +64,25 @@ json ShowsNowOfRows(const TRowSendCycle* cycle) {
     return rows;
 }
 
-json RuleOrNull(const std::optional<TRowRule>& rule) {
-    if (!rule) {
-        return nullptr;
-    }
-    TRowRule members = *rule;
-    members.Index.reset();
-    members.Text.reset();
-    return ParseJsonText(RowRuleText(members));
+// The row `index` of the display as RowDocument gives it, with `verdicts` of every row.
+json RowOf(const TDisplaySession& session, const TRowSendCycle& cycle, std::size_t index,
+           const std::vector<TRowVerdict>& verdicts) {
+    const TConfigurationRow& row = *cycle.Rows()[index];
+    const bool onShow = cycle.State().RowIndex == index &&
+                        DisplayConnected(session.Model().GetDisplayClientFromCache(cycle.Name()));
+    const TFrameDatasourceQuery values = [&session](const std::string& name) {
+        return OneLineText(DatasourceQueryText(session.Model(), name));
+    };
+    return RowDocument(row, index, verdicts[index], onShow, TRowViewTexts::Of(row, values));
 }
 
-json RowDocument(const TConfigurationRow& row, std::size_t index, const TRowVerdict& verdict) {
-    return {{"index", index},
-            {"text", row.Text},
-            {"parameter", row.TextIsParameter},
-            {"size", row.Size()},
-            {"align", row.Align()},
-            {"background", row.BackgroundColor()},
-            {"foreground", row.ForegroundColor()},
-            {"scrollSpeed", row.Scrollspeed()},
-            {"timeout", row.Timeout},
-            {"rule", RuleOrNull(row.Rule)},
-            {"showsNow", verdict.Shows()},
-            {"reason", verdict.Shows() ? json(nullptr) : json(RowShowReasonCode(verdict.Reason))},
-            {"reasonText", verdict.Shows()
-                               ? json(nullptr)
-                               : json(RowShowReasonText(verdict, row.Rule.value_or(TRowRule())))}};
+json RowsDocument(const TDisplaySession& session, const TRowSendCycle& cycle) {
+    const std::vector<TRowVerdict> verdicts = cycle.Verdicts();
+    json rows = json::array();
+    for (std::size_t index = 0; index < cycle.Rows().size(); ++index) {
+        rows.push_back(RowOf(session, cycle, index, verdicts));
+    }
+    return rows;
 }
 
 // The notifications waiting, the one on show first, as a notify request gives them.
@@ -143,6 +144,26 @@ TOutcome SaveRefusal(const TDisplaySession& session, const std::string& what) {
         return TOutcome::Refusal(TOutcome::Refused, session.LastSaveError());
     }
     return TOutcome::Refusal(TOutcome::Failed, what + ": " + session.LastSaveError());
+}
+
+TOutcome NoRow(const std::string& displayName, std::size_t index) {
+    return TOutcome::Refusal(TOutcome::Unknown,
+                             SprintF("The display \"%s\" has no row %d", displayName, index));
+}
+
+// In `fields`, the row editor's fields that `document` gives `row`; the refusal when they cannot be
+// read or the editor would not save them.
+std::optional<TOutcome> CheckedFields(const json& document, const TConfigurationRow& row,
+                                      TRowEditorFields& fields) {
+    try {
+        fields = RowFieldsOf(document, row);
+    } catch (const EVorlixError& unreadable) {
+        return TOutcome::Refusal(TOutcome::Invalid, unreadable.what());
+    }
+    if (const TRowEditorCheck check = TRowEditorCheck::Of(fields); !check.Saveable()) {
+        return TOutcome::Refusal(TOutcome::Invalid, check.ProblemsText());
+    }
+    return std::nullopt;
 }
 
 TOutcome UnknownSource(const std::string& name) {
@@ -297,12 +318,7 @@ TOutcome TSessionOperations::Rows(const std::string& displayName) const {
     if (cycle == nullptr) {
         return UnknownDisplay(displayName);
     }
-    const std::vector<TRowVerdict> verdicts = cycle->Verdicts();
-    json rows = json::array();
-    for (std::size_t index = 0; index < cycle->Rows().size(); ++index) {
-        rows.push_back(RowDocument(*cycle->Rows()[index], index, verdicts[index]));
-    }
-    return TOutcome::Answer(std::move(rows));
+    return TOutcome::Answer(RowsDocument(FSession, *cycle));
 }
 
 TOutcome TSessionOperations::SetRowRule(const std::string& displayName, std::size_t index,
@@ -312,8 +328,7 @@ TOutcome TSessionOperations::SetRowRule(const std::string& displayName, std::siz
         return UnknownDisplay(displayName);
     }
     if (index >= cycle->Rows().size()) {
-        return TOutcome::Refusal(TOutcome::Unknown,
-                                 SprintF("The display \"%s\" has no row %d", displayName, index));
+        return NoRow(displayName, index);
     }
     if (const std::string failure = FSession.RulesLoadError(displayName); !failure.empty()) {
         return TOutcome::Refusal(TOutcome::Refused,
@@ -330,6 +345,106 @@ TOutcome TSessionOperations::SetRowRule(const std::string& displayName, std::siz
         std::swap(row.Rule, rule);
         return SaveRefusal(FSession, "The rule could not be saved");
     }
-    const std::vector<TRowVerdict> verdicts = cycle->Verdicts();
-    return TOutcome::Answer(RowDocument(row, index, verdicts[index]));
+    return TOutcome::Answer(RowOf(FSession, *cycle, index, cycle->Verdicts()));
+}
+
+TOutcome TSessionOperations::Picture(const std::string& displayName, std::optional<TLedPicture>& picture) {
+    if (FMirrors == nullptr) {
+        return TOutcome::Refusal(TOutcome::Unavailable, "What the displays show is not followed here");
+    }
+    const TDisplayMirrors::TMirror* mirror = FMirrors->Find(displayName);
+    if (mirror == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    picture = PictureOf(*mirror->Display);
+    return TOutcome::Answer(nullptr);
+}
+
+TOutcome TSessionOperations::RowPreview(const std::string& displayName, const json& document,
+                                        std::optional<TLedPicture>& picture) const {
+    if (FSession.Cycle(displayName) == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    auto row = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+    TRowEditorFields fields;
+    if (std::optional<TOutcome> refusal = CheckedFields(document, *row, fields)) {
+        return *refusal;
+    }
+    fields.ApplyTo(*row);
+    const int width = TDisplayMirrors::WidthOf(FSession.Model().GetDisplay(displayName));
+    TDisplayClientBase* client = FSession.Model().GetDisplayClientFromCache(displayName);
+    const TResolveReferences resolve = [client](const std::string& configString) {
+        return client != nullptr ? client->ResolvedConfigString(configString) : configString;
+    };
+    picture = RowAlonePicture(RowAloneString(*row, width, resolve), width);
+    return TOutcome::Answer(nullptr);
+}
+
+TOutcome TSessionOperations::EditRows(const std::string& displayName, const TRowsEdit& edit) {
+    TRowSendCycle* cycle = FSession.Cycle(displayName);
+    if (cycle == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    if (const std::string failure = FSession.RowsLoadError(displayName); !failure.empty()) {
+        return TOutcome::Refusal(TOutcome::Refused,
+                                 "The rows file is kept as it is until it is mended: " + failure);
+    }
+    TCycleRows plain(*cycle);
+    TEditedRows& rows = FSession.RowsView(displayName, plain);
+    TRowEdits edits(rows, [this] { return FSession.SaveAll(); });
+    std::optional<TOutcome> refusal;
+    if (!edit(edits, rows, refusal)) {
+        return refusal ? *refusal : SaveRefusal(FSession, "The rows could not be saved");
+    }
+    return Rows(displayName);
+}
+
+TOutcome TSessionOperations::AddRow(const std::string& displayName, const json& document,
+                                    std::optional<std::size_t> at) {
+    return EditRows(displayName, [&](TRowEdits& edits, TEditedRows& rows, std::optional<TOutcome>& refusal) {
+        auto row = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+        TRowEditorFields fields;
+        refusal = CheckedFields(document, *row, fields);
+        if (!refusal && at && *at > static_cast<std::size_t>(rows.Count())) {
+            refusal = NoRow(displayName, *at);
+        }
+        return !refusal && edits.Insert(at ? static_cast<int>(*at) : rows.Count(), row, fields);
+    });
+}
+
+TOutcome TSessionOperations::ChangeRow(const std::string& displayName, std::size_t index,
+                                       const json& document) {
+    return EditRows(displayName, [&](TRowEdits& edits, TEditedRows& rows, std::optional<TOutcome>& refusal) {
+        refusal = index < static_cast<std::size_t>(rows.Count()) ? std::nullopt
+                                                                 : std::optional(NoRow(displayName, index));
+        if (refusal) {
+            return false;
+        }
+        TConfigurationRow& row = rows.Row(static_cast<int>(index));
+        TRowEditorFields fields;
+        refusal = CheckedFields(document, row, fields);
+        return !refusal && edits.Change(row, fields);
+    });
+}
+
+TOutcome TSessionOperations::DeleteRow(const std::string& displayName, std::size_t index) {
+    return EditRows(displayName, [&](TRowEdits& edits, TEditedRows& rows, std::optional<TOutcome>& refusal) {
+        if (index >= static_cast<std::size_t>(rows.Count())) {
+            refusal = NoRow(displayName, index);
+            return false;
+        }
+        return edits.Delete(static_cast<int>(index));
+    });
+}
+
+TOutcome TSessionOperations::MoveRow(const std::string& displayName, std::size_t index, std::size_t to) {
+    return EditRows(displayName, [&](TRowEdits& edits, TEditedRows& rows, std::optional<TOutcome>& refusal) {
+        const auto count = static_cast<std::size_t>(rows.Count());
+        if (index >= count || to >= count) {
+            refusal = NoRow(displayName, index >= count ? index : to);
+            return false;
+        }
+        return index == to ||
+               edits.Move(static_cast<int>(index), static_cast<int>(to) - static_cast<int>(index));
+    });
 }

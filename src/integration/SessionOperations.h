@@ -4,21 +4,30 @@
 
 #include "rows/NotifyOptions.h"
 #include "rows/RowRule.h"
+#include "simulator/LedPicture.h"
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class TConfigurationRow;
+class TDisplayMirrors;
 class TDisplaySession;
+class TEditedRows;
+class TRowEdits;
 
 // What outside requests may do with a running session: set a source's value, interrupt a display
 // with a notification, and read the sources' and displays' state as JSON documents. Runs on the
 // thread that drives the session; other threads reach it through TSessionGateway.
 class TSessionOperations {
 public:
-    explicit TSessionOperations(TDisplaySession& session) : FSession(session) {}
+    // Without `mirrors` (the MQTT bridge has none), what the displays show is not known here.
+    explicit TSessionOperations(TDisplaySession& session, TDisplayMirrors* mirrors = nullptr)
+        : FSession(session), FMirrors(mirrors) {}
 
     // Every source, in record order.
     TOutcome Sources() const;
@@ -46,9 +55,31 @@ public:
     // next one or its rows show at once. Done also when there was none; refused by a paused display.
     TOutcome Dismiss(const std::string& displayName, bool all);
 
-    // Every row of the display with its options, its rule, and whether it may show now and, when
-    // not, why.
+    // Every row of the display with its options, its rule, whether it may show now and, when
+    // not, why, whether it is on the display, and its texts in the window's row table
+    // (RowDocument).
     TOutcome Rows(const std::string& displayName) const;
+
+    // What the display shows now, as its mirror has it, in `picture`.
+    TOutcome Picture(const std::string& displayName, std::optional<TLedPicture>& picture);
+    // In `picture`, the row that `document` gives (RowFieldsOf, over a new row) alone on the display,
+    // as the window's row editor previews it; refused as the editor refuses to save it.
+    TOutcome RowPreview(const std::string& displayName, const nlohmann::ordered_json& document,
+                        std::optional<TLedPicture>& picture) const;
+
+    // The window's row edits (TRowEdits, through the window's row table when it shows the display),
+    // each checked as the row editor checks its fields and saved with the whole configuration;
+    // each answers the rows as Rows does. Refused, changing nothing, when the check or the save
+    // fails, or while the display's rows file is kept as it is because it did not load.
+    // A new row from `document` over a new row, at `at` or at the end.
+    TOutcome AddRow(const std::string& displayName, const nlohmann::ordered_json& document,
+                    std::optional<std::size_t> at);
+    // The row at `index` with the members of `document` in place of its own.
+    TOutcome ChangeRow(const std::string& displayName, std::size_t index,
+                       const nlohmann::ordered_json& document);
+    TOutcome DeleteRow(const std::string& displayName, std::size_t index);
+    // Moves the row at `index` to place `to`, the rows between moving up or down by one.
+    TOutcome MoveRow(const std::string& displayName, std::size_t index, std::size_t to);
     // Gives the row at `index` the rule (nothing: none) and saves: refused, changing nothing, when
     // the save fails.
     TOutcome SetRowRule(const std::string& displayName, std::size_t index, std::optional<TRowRule> rule);
@@ -57,5 +88,13 @@ public:
     std::string Metrics() const;
 
 private:
+    // Runs `edit` on the display's rows, when they may be edited, and answers the rows after it.
+    // `edit` answers whether it saved; the kind and reason of a refusal before it tried go in
+    // `refusal`.
+    using TRowsEdit =
+        std::function<bool(TRowEdits& edits, TEditedRows& rows, std::optional<TOutcome>& refusal)>;
+    TOutcome EditRows(const std::string& displayName, const TRowsEdit& edit);
+
     TDisplaySession& FSession;
+    TDisplayMirrors* const FMirrors;
 };

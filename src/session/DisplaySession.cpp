@@ -110,6 +110,11 @@ std::unique_ptr<TRowSendCycle> TDisplaySession::MakeCycle(const std::string& dis
         displayName, [this, displayName] { return FModel.GetDisplay(displayName); },
         [this, displayName] { return FModel.GetDisplayClientFromCache(displayName); }, FClock);
     cycle->SetOnLogMessage(FLog);
+    cycle->SetOnSent([this, displayName](const std::string& configString, const TConfigurationRow* row) {
+        if (FOnSent) {
+            FOnSent(displayName, configString, row);
+        }
+    });
     cycle->SetSourceReadings(&FReadings);
     cycle->SetPause(FPaused);
     return cycle;
@@ -409,6 +414,19 @@ bool TDisplaySession::SaveFailed(const std::exception& error) {
     FLastSave = {error.what(), dynamic_cast<const EFileChanged*>(&error) != nullptr};
     Log("Main", std::string("Error while saving current model:") + error.what());
     return false;
+}
+
+void TDisplaySession::SetRowsView(const std::string& displayName, TEditedRows* view) {
+    if (view != nullptr) {
+        FRowsViews[displayName] = view;
+    } else {
+        FRowsViews.erase(displayName);
+    }
+}
+
+TEditedRows& TDisplaySession::RowsView(const std::string& displayName, TEditedRows& plain) const {
+    const auto found = FRowsViews.find(displayName);
+    return found != FRowsViews.end() ? *found->second : plain;
 }
 
 TRowSendCycle* TDisplaySession::Cycle(const std::string& displayName) const {

@@ -7,6 +7,7 @@
 #include "rows/RowSendCycle.h"
 #include "session/ConfigurationDraft.h"
 #include "session/ModelSourceReadings.h"
+#include "session/RowEdits.h"
 #include "session/WorkQueue.h"
 
 #include <chrono>
@@ -67,6 +68,11 @@ public:
     void SendTick();
     // Runs on the driver's thread after every SendTick, for whoever reports the displays' state.
     void SetOnTicked(std::function<void()> onTicked) { FOnTicked = std::move(onTicked); }
+    // Every configuration string a display's client took, as TRowSendCycle::SetOnSent gives it,
+    // with the display's name: for whoever mirrors the displays. Driver thread.
+    using TSent = std::function<void(const std::string& displayName, const std::string& configString,
+                                     const TConfigurationRow* row)>;
+    void SetOnSent(TSent onSent) { FOnSent = std::move(onSent); }
 
     // Starts (true) or suspends every client's worker, and those that Start creates later.
     void SetConnected(bool connected);
@@ -95,6 +101,12 @@ public:
     // In the model's client order.
     const std::vector<std::unique_ptr<TRowSendCycle>>& Cycles() const { return FCycles; }
     TRowSendCycle* Cycle(const std::string& displayName) const;
+
+    // A window that shows a display's rows hands over the view it edits them through, so that an
+    // edit from outside goes through it too and the window follows; nullptr takes it back.
+    void SetRowsView(const std::string& displayName, TEditedRows* view);
+    // The display's rows as an edit is to reach them: its view, or `plain` (its cycle's rows).
+    TEditedRows& RowsView(const std::string& displayName, TEditedRows& plain) const;
 
     // A line for the session's log, from any thread.
     void Log(const std::string& source, const std::string& message) const;
@@ -154,4 +166,7 @@ private:
     bool FConnected = false;
     bool FPaused = true;
     std::function<void()> FOnTicked;
+    TSent FOnSent;
+    // By display name: the view of a window that shows its rows.
+    std::map<std::string, TEditedRows*> FRowsViews;
 };

@@ -14,8 +14,12 @@ bool TRowEdits::Change(TConfigurationRow& row, const TRowEditorFields& fields) {
 }
 
 bool TRowEdits::Add(std::unique_ptr<TConfigurationRow>& row, const TRowEditorFields& fields) {
+    return Insert(FRows.Count(), row, fields);
+}
+
+bool TRowEdits::Insert(int index, std::unique_ptr<TConfigurationRow>& row, const TRowEditorFields& fields) {
     fields.ApplyTo(*row);
-    TConfigurationRow* added = InsertSaved(FRows.Count(), row);
+    TConfigurationRow* added = InsertSaved(index, row);
     if (added == nullptr) {
         return false;
     }
@@ -32,11 +36,11 @@ bool TRowEdits::Delete(int index) {
     return true;
 }
 
-bool TRowEdits::Move(int index, int direction) {
-    if (!MoveSaved(index, direction)) {
+bool TRowEdits::Move(int index, int offset) {
+    if (!MoveSaved(index, offset)) {
         return false;
     }
-    Remember({.Kind = TRowEditKind::Move, .Row = &FRows.Row(index + direction), .Value = direction});
+    Remember({.Kind = TRowEditKind::Move, .Row = &FRows.Row(index + offset), .Value = offset});
     return true;
 }
 
@@ -118,13 +122,22 @@ std::unique_ptr<TConfigurationRow> TRowEdits::RemoveSaved(int index) {
     return nullptr;
 }
 
-bool TRowEdits::MoveSaved(int index, int direction) {
-    if (!FRows.Move(index, direction)) {
+bool TRowEdits::MoveSaved(int index, int offset) {
+    const int target = index + offset;
+    if (offset == 0 || index < 0 || index >= FRows.Count() || target < 0 || target >= FRows.Count()) {
         return false;
     }
+    Shift(index, offset);
     if (FSave()) {
         return true;
     }
-    FRows.Move(index + direction, -direction);
+    Shift(target, -offset);
     return false;
+}
+
+void TRowEdits::Shift(int index, int offset) {
+    const int step = offset > 0 ? 1 : -1;
+    for (int at = index; at != index + offset; at += step) {
+        FRows.Move(at, step);
+    }
 }

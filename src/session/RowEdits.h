@@ -59,9 +59,13 @@ public:
     // Gives `row` the editor's fields and puts it at the end; when the save fails, `row` has it
     // back, with the fields.
     bool Add(std::unique_ptr<TConfigurationRow>& row, const TRowEditorFields& fields);
+    // As Add, with the row put at `index` (at the end when past it).
+    bool Insert(int index, std::unique_ptr<TConfigurationRow>& row, const TRowEditorFields& fields);
     // Takes the row out; it is kept for Undo.
     bool Delete(int index);
-    bool Move(int index, int direction);
+    // Moves the row `offset` places down (up when negative), past its neighbours one at a time;
+    // false when it would leave the rows or stays where it is.
+    bool Move(int index, int offset);
 
     bool CanUndo() const { return !FHistory.empty(); }
     // Takes back the newest edit not yet undone, and saves. Nothing when there is none, or when
@@ -76,7 +80,7 @@ private:
         TConfigurationRow* Row = nullptr;
         // A deletion: the row taken out. A change: the row's values before it.
         std::unique_ptr<TConfigurationRow> Kept = nullptr;
-        // A deletion: where the row stood. A move: the direction it went.
+        // A deletion: where the row stood. A move: how far it went, down when positive.
         int Value = 0;
     };
 
@@ -85,7 +89,9 @@ private:
     bool AssignSaved(TConfigurationRow& row, const TConfigurationRow& values);
     TConfigurationRow* InsertSaved(int index, std::unique_ptr<TConfigurationRow>& row);
     std::unique_ptr<TConfigurationRow> RemoveSaved(int index);
-    bool MoveSaved(int index, int direction);
+    bool MoveSaved(int index, int offset);
+    // Moves without saving.
+    void Shift(int index, int offset);
 
     std::optional<TUndoneRowEdit> TakeBack(TStep& step);
     void Remember(TStep step);

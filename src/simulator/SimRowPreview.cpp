@@ -14,6 +14,12 @@ void ShowRowAlone(TSimDisplay& display, const std::string& configString) {
     display.ExecuteConfigString(configString);
 }
 
+TLedPicture RowAlonePicture(const std::string& configString, int width) {
+    TSimDisplay display(width);
+    ShowRowAlone(display, configString);
+    return PictureOf(display);
+}
+
 bool RowTextCutOff(const TConfigurationRow& row, int width, const TResolveReferences& resolve) {
     TSimDisplay display(width);
     ShowRowAlone(display, RowAloneString(row, width, resolve));

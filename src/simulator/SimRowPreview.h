@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simulator/LedPicture.h"
+
 #include <functional>
 #include <string>
 
@@ -16,6 +18,9 @@ std::string RowAloneString(const TConfigurationRow& row, int width, const TResol
 // Clears `display` and carries out `configString` on it, from RowAloneString: what the operator
 // sees of the row once it goes out.
 void ShowRowAlone(TSimDisplay& display, const std::string& configString);
+
+// What a display `width` LEDs wide shows of `configString` alone (ShowRowAlone), as it starts.
+TLedPicture RowAlonePicture(const std::string& configString, int width);
 
 // Whether the row's text, alone on a display `width` LEDs wide, is cut off at its area's edge.
 bool RowTextCutOff(const TConfigurationRow& row, int width, const TResolveReferences& resolve);

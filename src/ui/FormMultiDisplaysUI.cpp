@@ -4,6 +4,7 @@
 #include "rows/RowsFile.h"
 #include "session/DisplaySession.h"
 #include "session/SessionDriver.h"
+#include "simulator/DisplayMirrors.h"
 #include "ui/DisplaysDialogUI.h"
 #include "ui/ErrorBanner.h"
 #include "ui/ErrorBox.h"
@@ -52,6 +53,7 @@ TFormMultiDisplays::TFormMultiDisplays(const std::string& directory, QWidget* pa
                 this, [this, source, msg] { HandleLogMessage(source, msg); }, Qt::QueuedConnection);
         });
     FDriver = std::make_unique<TSessionDriver>(*FSession, [this] { RefreshAfterTick(); });
+    FMirrors = std::make_unique<TDisplayMirrors>(*FSession);
     // What other threads post runs here, between the ticks, as soon as the event loop gets to it.
     FSession->Work().SetOnPosted([this] {
         QMetaObject::invokeMethod(
@@ -75,7 +77,11 @@ TFormMultiDisplays::TFormMultiDisplays(const std::string& directory, QWidget* pa
 // The pages use the session's rows and cycles: they go first. The session then stops every client.
 TFormMultiDisplays::~TFormMultiDisplays() {
     TimTick->stop();
+    for (const auto& [name, page] : FVorlixFrames) {
+        FSession->SetRowsView(name, nullptr);
+    }
     delete PanMain;
+    FMirrors.reset();
     FDriver.reset();
     FSession.reset();
 }
@@ -285,6 +291,7 @@ bool TFormMultiDisplays::ApplyDraft(TConfigurationDraft draft) {
 
 void TFormMultiDisplays::RemoveDisplayPages() {
     for (auto& [name, page] : FVorlixFrames) {
+        FSession->SetRowsView(name, nullptr);
         delete page;
     }
     for (auto& [name, button] : FFrameButtons) {
@@ -295,7 +302,8 @@ void TFormMultiDisplays::RemoveDisplayPages() {
 }
 
 void TFormMultiDisplays::AddDisplayPage(TRowSendCycle& cycle) {
-    auto* page = new TFrameDisplay(cycle, FSession->Model(), PanMain);
+    auto* page = new TFrameDisplay(cycle, FSession->Model(), *FMirrors, PanMain);
+    FSession->SetRowsView(cycle.Name(), &page->Rows());
     page->ShowRowsNotLoaded(FSession->RowsLoadError(cycle.Name()));
     page->ShowRulesNotLoaded(FSession->RulesLoadError(cycle.Name()));
     page->hide();

@@ -20,6 +20,7 @@ class TFrameDatasource;
 class TFrameDisplay;
 class TRowSendCycle;
 class TSessionDriver;
+class TDisplayMirrors;
 
 // The main window: one button and one page per display, the data-source page, the check boxes
 // "Pausa Utskick" and "Uppkopplad", and the log. Creating it starts the configuration in
@@ -39,6 +40,8 @@ public:
 
     // The running configuration, for what the program offers beside the window.
     TDisplaySession& Session() { return *FSession; }
+    // The displays' mirrors, which the pages show.
+    TDisplayMirrors& Mirrors() { return *FMirrors; }
 
     // Adds a line to the top of the log; on the user-interface thread only.
     void HandleLogMessage(const std::string& source, const std::string& msg);
@@ -79,6 +82,7 @@ private:
     const std::string FDirectory;
     std::unique_ptr<TDisplaySession> FSession;
     std::unique_ptr<TSessionDriver> FDriver;
+    std::unique_ptr<TDisplayMirrors> FMirrors;
     std::map<std::string, TFrameDisplay*> FVorlixFrames;
     std::map<std::string, QPushButton*> FFrameButtons;
     TFrameDatasource* FDatasourceFrame = nullptr;

@@ -8,13 +8,14 @@
 #include "model/OneLineText.h"
 #include "platform/SprintF.h"
 #include "rows/ConfigurationTexts.h"
+#include "rows/RowEditorCheck.h"
 #include "rows/RowSendCycle.h"
 #include "rows/RowsFile.h"
+#include "simulator/DisplayMirrors.h"
 #include "ui/DialGauge.h"
 #include "ui/ErrorBox.h"
 #include "ui/LedDisplayView.h"
 #include "ui/Named.h"
-#include "ui/RowEditorCheck.h"
 #include "ui/RowRuleGroup.h"
 #include "ui/RowTable.h"
 #include "ui/RowTableModel.h"
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr int DisplayWidths[] = {64, 128};
-constexpr int DefaultDisplayWidth = 64;
 // Entries a drop-down list shows at a time; the rest scroll.
 constexpr int VisibleChoices = 12;
 // The mirror's LEDs are at most this many pixels wide.
@@ -93,6 +93,18 @@ QString UndoneText(const TUndoneRowEdit& undone) {
     return {};
 }
 
+// Raises a flag for as long as it lives.
+class TFlagRaised {
+public:
+    explicit TFlagRaised(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagRaised() { FFlag = false; }
+    TFlagRaised(const TFlagRaised&) = delete;
+    TFlagRaised& operator=(const TFlagRaised&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 QString TimeOfDay(TDateTime moment) {
     const TDateTimeParts parts = DecodeDateTime(moment);
     return QString::fromStdString(SprintF("%02d:%02d:%02d", parts.Hour, parts.Minute, parts.Second));
@@ -100,8 +112,10 @@ QString TimeOfDay(TDateTime moment) {
 
 } // namespace
 
-TFrameDisplay::TFrameDisplay(TRowSendCycle& cycle, TLocalViewModel& model, QWidget* parent)
-    : QWidget(parent), FCycle(cycle), FModel(model), FStatus(model.GetDisplayClientFromCache(cycle.Name())) {
+TFrameDisplay::TFrameDisplay(TRowSendCycle& cycle, TLocalViewModel& model, TDisplayMirrors& mirrors,
+                             QWidget* parent)
+    : QWidget(parent), FCycle(cycle), FModel(model), FMirrors(mirrors),
+      FStatus(model.GetDisplayClientFromCache(cycle.Name())) {
     setObjectName(QString::fromStdString(FrameName(cycle.Name())));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,11 +126,6 @@ TFrameDisplay::TFrameDisplay(TRowSendCycle& cycle, TLocalViewModel& model, QWidg
     layout->addWidget(BuildRowTable(), 1);
     FillChoices();
     CloseEditor();
-    if (const TDisplayClientBase* client = FModel.GetDisplayClientFromCache(FCycle.Name())) {
-        FMirroredConnection = client->ConnectionCount();
-    }
-    FCycle.SetOnSent(
-        [this](const std::string& configString, const TConfigurationRow* row) { OnSent(configString, row); });
     auto* live = new QTimer(this);
     live->setObjectName(QStringLiteral("TimLiveValues"));
     live->setInterval(LiveValuesMsec);
@@ -131,9 +140,10 @@ TFrameDisplay::TFrameDisplay(TRowSendCycle& cycle, TLocalViewModel& model, QWidg
     RefreshStatus();
 }
 
-// The cycle outlives the page: it must not call into it any more.
-TFrameDisplay::~TFrameDisplay() {
-    FCycle.SetOnSent({});
+TFrameDisplay::~TFrameDisplay() = default;
+
+TEditedRows& TFrameDisplay::Rows() {
+    return *FTableModel;
 }
 
 QWidget* TFrameDisplay::BuildSettings() {
@@ -334,6 +344,8 @@ QWidget* TFrameDisplay::BuildRowTable() {
         [this](const TConfigurationRow& row) { return RowTextCutOff(row, DisplayWidth(), Resolver()); });
     FTable = new TRowTable(*FTableModel, this);
     FRowEdits = std::make_unique<TRowEdits>(*FTableModel, [this] { return RaiseSaveChanges(); });
+    connect(FTableModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { CloseEditorOnRemoval(first, last); });
     FTable->setObjectName(QStringLiteral("PanFrames"));
     FTable->SetOnAddRow([this] { CmdAddRowClick(); });
     FTable->SetOnChangeRow([this](int row) { OnHandleChangeRow(row); });
@@ -372,7 +384,7 @@ void TFrameDisplay::Refresh() {
         CmbBrightness->setCurrentIndex(display->Brightness());
         RefreshSettingsEnabled();
     }
-    FMirror->SetDisplayWidth(DisplayWidth());
+    RefreshMirror();
     FPreview->SetDisplayWidth(DisplayWidth());
     FTableModel->RefreshAll();
     FWeekPanel->Refresh();
@@ -394,8 +406,7 @@ void TFrameDisplay::RefreshGauge() {
 }
 
 void TFrameDisplay::RefreshStatus() {
-    FollowConnection();
-    FMirror->Refresh();
+    RefreshMirror();
     FPreview->Refresh();
     const QString status = StatusText();
     if (LblStatus->text() != status) {
@@ -420,9 +431,10 @@ std::string TFrameDisplay::LastError() const {
 
 QString TFrameDisplay::StatusText() const {
     QString text = StateText(State());
-    if (!FLastSentText.empty()) {
+    if (const TDisplayMirrors::TMirror* mirror = FMirrors.Find(FCycle.Name());
+        mirror != nullptr && !mirror->LastRowText.empty()) {
         text += QStringLiteral(" · Senast skickat: %1 kl. %2")
-                    .arg(QString::fromStdString(FLastSentText), TimeOfDay(FLastSentAt));
+                    .arg(QString::fromStdString(mirror->LastRowText), TimeOfDay(mirror->LastRowAt));
     }
     if (const std::string error = LastError(); !error.empty()) {
         text += QStringLiteral(" · Fel: %1").arg(QString::fromStdString(error));
@@ -488,6 +500,7 @@ void TFrameDisplay::BtnSaveClick() {
     if (FCurrentRow == nullptr || !TRowEditorCheck::Of(EditorFields()).Saveable()) {
         return;
     }
+    const TFlagRaised editing(FEditing);
     const bool saved =
         FNewRow ? FRowEdits->Add(FNewRow, EditorFields()) : FRowEdits->Change(*FCurrentRow, EditorFields());
     if (!saved) {
@@ -577,7 +590,7 @@ void TFrameDisplay::ShowEditor(bool shown) {
 void TFrameDisplay::RefreshCheck() {
     const TRowEditorCheck check = TRowEditorCheck::Of(EditorFields());
     BtnSave->setEnabled(check.Saveable());
-    LblRowCheck->setText(check.Saveable() ? check.Correction : check.Problems.join(QStringLiteral(" · ")));
+    LblRowCheck->setText(QString::fromStdString(check.Saveable() ? check.Correction : check.ProblemsText()));
     LblRowCheck->setToolTip(LblRowCheck->text());
     LblRowCheck->setStyleSheet(check.Saveable() ? QString() : QStringLiteral("color: rgb(217, 32, 50);"));
 }
@@ -621,6 +634,7 @@ void TFrameDisplay::OnHandleDeleteRow(int index) {
     if (FCurrentRow == &FTableModel->Row(index)) {
         CloseEditor();
     }
+    const TFlagRaised editing(FEditing);
     if (FRowEdits->Delete(index)) {
         ShowUndone({});
         // The button pressed went with its row: the focus stays in the table, Ctrl+Z at hand.
@@ -632,7 +646,10 @@ void TFrameDisplay::OnHandleDeleteRow(int index) {
 
 void TFrameDisplay::UndoRowEdit() {
     const bool editingSavedRow = FCurrentRow != nullptr && !FNewRow;
-    const std::optional<TUndoneRowEdit> undone = FRowEdits->Undo();
+    const std::optional<TUndoneRowEdit> undone = [this] {
+        const TFlagRaised editing(FEditing);
+        return FRowEdits->Undo();
+    }();
     if (!undone) {
         return;
     }
@@ -653,6 +670,7 @@ void TFrameDisplay::ShowUndone(const QString& text) {
 }
 
 void TFrameDisplay::OnHandleMoveRow(int index, int direction) {
+    const TFlagRaised editing(FEditing);
     if (FRowEdits->Move(index, direction)) {
         ShowUndone({});
         FTable->selectRow(index + direction);
@@ -677,8 +695,7 @@ bool TFrameDisplay::RaiseSaveChanges() {
 }
 
 int TFrameDisplay::DisplayWidth() const {
-    const TVDisplay* display = FModel.GetDisplay(FCycle.Name());
-    return display != nullptr && display->Width() > 0 ? display->Width() : DefaultDisplayWidth;
+    return TDisplayMirrors::WidthOf(FModel.GetDisplay(FCycle.Name()));
 }
 
 TResolveReferences TFrameDisplay::Resolver() const {
@@ -688,19 +705,21 @@ TResolveReferences TFrameDisplay::Resolver() const {
     };
 }
 
-void TFrameDisplay::OnSent(const std::string& configString, const TConfigurationRow* row) {
-    FollowConnection();
-    FMirror->Display().ExecuteConfigString(configString);
-    if (row != nullptr) {
-        FLastSentText = TRowViewTexts::Of(*row, {}).Text;
-        FLastSentAt = Clock().Now();
+void TFrameDisplay::RefreshMirror() {
+    if (const TDisplayMirrors::TMirror* mirror = FMirrors.Find(FCycle.Name())) {
+        FMirror->Show(mirror->Display);
     }
+    FMirror->Refresh();
 }
 
-void TFrameDisplay::FollowConnection() {
-    const TDisplayClientBase* client = FModel.GetDisplayClientFromCache(FCycle.Name());
-    if (client != nullptr && client->ConnectionCount() != FMirroredConnection) {
-        FMirroredConnection = client->ConnectionCount();
-        FMirror->Display().Execute("-dac");
+void TFrameDisplay::CloseEditorOnRemoval(int first, int last) {
+    if (FEditing || FCurrentRow == nullptr || FNewRow) {
+        return;
+    }
+    for (int index = first; index <= last; ++index) {
+        if (&FTableModel->Row(index) == FCurrentRow) {
+            CloseEditor();
+            return;
+        }
     }
 }

@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class TConfigurationRow;
 class TDialGauge;
+class TDisplayMirrors;
 class TLedDisplayView;
 class TLocalViewModel;
 class TRowRuleGroup;
@@ -31,7 +32,8 @@ class TRowTableModel;
 class TWeekPanel;
 
 // The page of one display: its software version and connection settings, width and brightness;
-// its state and a live LED mirror of what it shows, fed with the very strings its client sends;
+// its state and the display's live mirror (TDisplayMirrors), fed with the very strings its client
+// sends;
 // the row table; the row editor with a preview of the row; and the gauge of the send cycle, whose
 // display time left it shows. The rows and the cycle belong to the session; the page edits them,
 // and must go before them.
@@ -40,7 +42,7 @@ public:
     // Saves the whole configuration; false when that failed (the window tells the operator why).
     using TSaveChanges = std::function<bool()>;
 
-    TFrameDisplay(TRowSendCycle& cycle, TLocalViewModel& model, QWidget* parent);
+    TFrameDisplay(TRowSendCycle& cycle, TLocalViewModel& model, TDisplayMirrors& mirrors, QWidget* parent);
     ~TFrameDisplay() override;
     TFrameDisplay(const TFrameDisplay&) = delete;
     TFrameDisplay& operator=(const TFrameDisplay&) = delete;
@@ -66,6 +68,9 @@ public:
 
     TDisplayState State() const;
     std::string LastError() const;
+
+    // The rows as the page shows them: edits made through these, from anywhere, show at once.
+    TEditedRows& Rows();
 
     // Says why the display's rows file did not load (empty: it loaded). Such a page has no rows and
     // takes none, since no save writes over that file until it loads.
@@ -110,22 +115,23 @@ private:
 
     int DisplayWidth() const;
     TResolveReferences Resolver() const;
-    void OnSent(const std::string& configString, const TConfigurationRow* row);
-    // A display greeted anew has been cleared: so is its mirror.
-    void FollowConnection();
+    // Shows the display's mirror as it is now.
+    void RefreshMirror();
+    // A row open in the editor that an edit from elsewhere takes out closes the editor.
+    void CloseEditorOnRemoval(int first, int last);
     QString StatusText() const;
 
     TRowSendCycle& FCycle;
     TLocalViewModel& FModel;
+    TDisplayMirrors& FMirrors;
     TDisplayStatusWatch FStatus;
     // The row open in the editor: a row of the cycle, or FNewRow before its first "Spara".
     TConfigurationRow* FCurrentRow = nullptr;
     std::unique_ptr<TConfigurationRow> FNewRow;
     TSaveChanges FSaveChanges;
 
-    std::string FLastSentText;
-    TDateTime FLastSentAt = 0;
-    std::uint64_t FMirroredConnection = 0;
+    // Set while the page's own edit runs, which looks after the row in the editor itself.
+    bool FEditing = false;
     std::string FPreviewString;
     // What the last Ctrl+Z took back, until the next edit.
     QString FUndoneText;

@@ -15,7 +15,7 @@ constexpr int PreferredZoom = 3;
 } // namespace
 
 TLedDisplayView::TLedDisplayView(QWidget* parent)
-    : QWidget(parent), FDisplay(std::make_unique<TSimDisplay>(DefaultWidth)), FFrame(DefaultWidth) {
+    : QWidget(parent), FDisplay(std::make_shared<TSimDisplay>(DefaultWidth)), FFrame(DefaultWidth) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -23,7 +23,13 @@ TLedDisplayView::TLedDisplayView(QWidget* parent)
 
 void TLedDisplayView::SetDisplayWidth(int width) {
     if (width != FDisplay->Width()) {
-        FDisplay = std::make_unique<TSimDisplay>(width);
+        Show(std::make_shared<TSimDisplay>(width));
+    }
+}
+
+void TLedDisplayView::Show(std::shared_ptr<TSimDisplay> display) {
+    if (display != FDisplay) {
+        FDisplay = std::move(display);
         updateGeometry();
         Refresh();
     }

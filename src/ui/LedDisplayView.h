@@ -19,6 +19,8 @@ public:
     TSimDisplay& Display() { return *FDisplay; }
     // A display of another width starts empty; the same width keeps what it shows.
     void SetDisplayWidth(int width);
+    // Draws `display`, which others feed, instead of its own.
+    void Show(std::shared_ptr<TSimDisplay> display);
     // LEDs at most `zoom` pixels wide, however wide the widget: the view then takes no more height.
     void SetLargestZoom(int zoom);
     void Refresh();
@@ -36,7 +38,7 @@ protected:
 private:
     int ZoomFor(int width) const;
 
-    std::unique_ptr<TSimDisplay> FDisplay;
+    std::shared_ptr<TSimDisplay> FDisplay;
     TSimFrame FFrame;
     int FBrightness = 100;
     int FLargestZoom = MaxZoom;

@@ -421,9 +421,12 @@ TEST_F(ApiServerTest, RowRulesAreSetReadAndRemovedAndSaved) {
     Start();
     ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
     const json plain = Document(Send("GET", "/api/v1/displays/Hall/rows"));
-    EXPECT_EQ(plain, json::parse(R"([{"index": 0, "text": "Counter", "parameter": true, "size": 2, "align": 0,
+    EXPECT_EQ(plain,
+              json::parse(R"json([{"index": 0, "text": "Counter", "parameter": true, "size": 2, "align": 0,
         "background": 0, "foreground": 1, "scrollSpeed": 0, "timeout": 60000, "rule": null, "showsNow": true,
-        "reason": null, "reasonText": null}])"));
+        "reason": null, "reasonText": null, "onShow": true, "labels": {"text": "Counter()",
+        "size": "Stor, Hela Vorlix", "align": "Vänster", "foreground": "Röd", "background": "Ingen",
+        "scrollSpeed": "Ingen", "timeout": "60000"}}])json"));
 
     const struct {
         const char* Method;

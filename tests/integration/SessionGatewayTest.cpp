@@ -1,6 +1,7 @@
 #include "integration/SessionGateway.h"
 
 #include "session/DisplaySession.h"
+#include "simulator/DisplayMirrors.h"
 #include "support/ConfigurationDir.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ protected:
 
     ConfigurationDir config;
     TDisplaySession session{config.Path(), [](const std::string&, const std::string&) {}};
-    const TSessionGateway gateway{session, AnswerWithin};
+    TDisplayMirrors mirrors{session};
+    const TSessionGateway gateway{session, mirrors, AnswerWithin};
     std::atomic<int> runs{0};
     std::jthread driver;
 };
@@ -50,7 +52,7 @@ TEST_F(SessionGatewayTest, WorkNotStartedInTimeIsWithdrawnAndNeverRuns) {
     EXPECT_EQ(runs, 0);
 
     StartDriver();
-    const TSessionGateway patient{session, 10s};
+    const TSessionGateway patient{session, mirrors, 10s};
     const TOutcome answered = patient.Call(Counted());
     EXPECT_EQ(answered.Kind, TOutcome::Done);
     EXPECT_EQ(answered.Document, 1);
@@ -59,7 +61,7 @@ TEST_F(SessionGatewayTest, WorkNotStartedInTimeIsWithdrawnAndNeverRuns) {
 TEST_F(SessionGatewayTest, WorkStartedInTimeIsWaitedForToItsEnd) {
     // Long enough for the driver to start the work on a busy machine; the work then outlasts it.
     constexpr auto startWithin = 250ms;
-    const TSessionGateway waiting{session, startWithin};
+    const TSessionGateway waiting{session, mirrors, startWithin};
     std::promise<void> started;
     std::promise<void> release;
     StartDriver();
@@ -80,7 +82,7 @@ TEST_F(SessionGatewayTest, WorkStartedInTimeIsWaitedForToItsEnd) {
 }
 
 TEST_F(SessionGatewayTest, AFailureInsideTheWorkComesBackAsFailed) {
-    const TSessionGateway patient{session, 10s};
+    const TSessionGateway patient{session, mirrors, 10s};
     StartDriver();
     const TOutcome outcome =
         patient.Call([](TSessionOperations&) -> TOutcome { throw std::runtime_error("broken"); });

@@ -104,12 +104,25 @@ TEST_F(RowEditsTest, AnEditRunsWhenSavedAndIsTakenBackWhenTheSaveFails) {
              return edits.Add(row, Fields("D", "1000"));
          },
          std::vector<std::string>{"A", "B", "C", "D"}},
+        {"insert D at 1",
+         [](TRowEdits& edits, TRowSendCycle&) {
+             auto row = std::make_unique<TConfigurationRow>(TConfigurationRow::NewDefault());
+             return edits.Insert(1, row, Fields("D", "1000"));
+         },
+         std::vector<std::string>{"A", "D", "B", "C"}},
         {"delete B", [](TRowEdits& edits, TRowSendCycle&) { return edits.Delete(1); },
          std::vector<std::string>{"A", "C"}},
         {"move A down", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(0, +1); },
          std::vector<std::string>{"B", "A", "C"}},
         {"move C up", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(2, -1); },
          std::vector<std::string>{"A", "C", "B"}},
+        {"move A to the end", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(0, +2); },
+         std::vector<std::string>{"B", "C", "A"}},
+        {"move C to the top", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(2, -2); },
+         std::vector<std::string>{"C", "A", "B"}},
+        {"move A nowhere", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(0, 0); }, std::nullopt},
+        {"move A past the end", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(0, +3); },
+         std::nullopt},
         {"delete past the end", [](TRowEdits& edits, TRowSendCycle&) { return edits.Delete(3); },
          std::nullopt},
         {"move the last row down", [](TRowEdits& edits, TRowSendCycle&) { return edits.Move(2, +1); },
@@ -199,6 +212,16 @@ TEST_F(RowEditsTest, UndoTakesBackEveryKindOfEditNewestFirst) {
     EXPECT_EQ(Hall().Rows()[1]->Timeout, 1000u) << "a change taken back restores every value";
     EXPECT_FALSE(edits.CanUndo());
     EXPECT_FALSE(edits.Undo().has_value());
+}
+
+// A row moved over several places goes back to its place in one undo.
+TEST_F(RowEditsTest, AMoveOverSeveralPlacesIsUndoneWhole) {
+    ASSERT_TRUE(edits.Move(0, +2));
+    ASSERT_EQ(OnDisk(), (std::vector<std::string>{"B", "C", "A"}));
+    const std::optional<TUndoneRowEdit> undone = edits.Undo();
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(undone->Index, 0);
+    EXPECT_EQ(OnDisk(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 // An undo whose save fails leaves the rows as saved and keeps the edit for the next try.

@@ -4,19 +4,24 @@
 #include "integration/SessionGateway.h"
 #include "session/DisplaySession.h"
 #include "session/SessionDriver.h"
+#include "simulator/DisplayMirrors.h"
 #include "support/ConfigurationDir.h"
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 
 // Runs `work` on the thread that drives `session` and waits for it.
 template <typename TWork> void RunOnDriver(TDisplaySession& session, TWork work) {
-    TSessionGateway(session).Call([&session, &work](TSessionOperations&) {
-        work(session);
-        return TOutcome::Answer(nullptr);
-    });
+    std::promise<void> done;
+    if (session.Work().Post([&session, &work, &done] {
+            work(session);
+            done.set_value();
+        })) {
+        done.get_future().wait();
+    }
 }
 
 // A session on a configuration directory, driven on its own thread as vorlix-headless drives it,
@@ -56,7 +61,8 @@ public:
 private:
     TDisplaySession FSession;
     const std::string FScheme;
-    const TSessionGateway FGateway{FSession};
+    TDisplayMirrors FMirrors{FSession};
+    const TSessionGateway FGateway{FSession, FMirrors};
     std::unique_ptr<TApiServer> FServer;
     std::thread FDriver;
 };

@@ -62,7 +62,7 @@ int Run(int argc, char* argv[]) {
     const std::filesystem::path directory = std::filesystem::current_path(error);
     TFormMultiDisplays window(error ? std::string(".") : directory.string());
     // Declared after the window, so that it stops before the window's session goes.
-    const TSessionGateway gateway(window.Session());
+    const TSessionGateway gateway(window.Session(), window.Mirrors());
     std::unique_ptr<TApiServer> server;
     if (api) {
         try {

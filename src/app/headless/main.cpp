@@ -17,6 +17,7 @@
 #include "session/DisplaySession.h"
 #include "session/LogLine.h"
 #include "session/SessionDriver.h"
+#include "simulator/DisplayMirrors.h"
 
 #include <unistd.h>
 
@@ -139,7 +140,8 @@ int Run(int argc, char** argv) {
     if (session.Work().StopRequested()) {
         return 0;
     }
-    const TSessionGateway gateway(session);
+    TDisplayMirrors mirrors(session);
+    const TSessionGateway gateway(session, mirrors);
     std::unique_ptr<TApiServer> server;
     if (api) {
         try {

@@ -2,8 +2,8 @@
 
 #include "rows/RowEditorFields.h"
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 // What the row editor says about its fields before "Spara": what keeps the row from being saved
 // (an empty text, a display time missing or 0, a field of its rule that cannot be read), and what
@@ -11,10 +11,12 @@
 struct TRowEditorCheck {
     static TRowEditorCheck Of(const TRowEditorFields& fields);
 
-    bool Saveable() const { return Problems.isEmpty(); }
+    bool Saveable() const { return Problems.empty(); }
+    // The problems in one line, as the editor shows them.
+    std::string ProblemsText() const;
 
     bool TextWrong = false;
     bool TimeoutWrong = false;
-    QStringList Problems;
-    QString Correction;
+    std::vector<std::string> Problems;
+    std::string Correction;
 };
