@@ -395,6 +395,8 @@ void TFrameDisplay::RefreshGauge() {
 
 void TFrameDisplay::RefreshStatus() {
     FollowConnection();
+    // The display may be paused or disconnected alone, from outside.
+    RefreshSettingsEnabled();
     FMirror->Refresh();
     FPreview->Refresh();
     const QString status = StatusText();
