@@ -1,6 +1,7 @@
 #include "integration/ApiOptions.h"
 
 #include "log/DLogObject.h"
+#include "platform/HostName.h"
 #include "platform/SprintF.h"
 #include "platform/TextFile.h"
 #include "platform/VorlixError.h"
@@ -143,4 +144,15 @@ std::string ApiClearTextWarning(const TApiSettings& settings) {
 
 std::string EndpointText(const std::string& address, std::uint16_t port) {
     return AddressText(address) + ":" + std::to_string(port);
+}
+
+std::string ConsoleUrl(const TApiSettings& settings, std::uint16_t port) {
+    in_addr v4{};
+    in6_addr v6{};
+    const bool anyAddress =
+        (inet_pton(AF_INET, settings.Address.c_str(), &v4) == 1 && v4.s_addr == htonl(INADDR_ANY)) ||
+        (inet_pton(AF_INET6, settings.Address.c_str(), &v6) == 1 && IN6_IS_ADDR_UNSPECIFIED(&v6));
+    const std::string scheme = settings.CertificateFile.empty() ? "http" : "https";
+    const std::string host = anyAddress ? MachineHostName() : AddressText(settings.Address);
+    return scheme + "://" + host + ":" + std::to_string(port) + "/";
 }

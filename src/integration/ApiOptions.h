@@ -45,3 +45,7 @@ std::string ApiClearTextWarning(const TApiSettings& settings);
 
 // "ADDRESS:PORT" with an IPv6 address in brackets.
 std::string EndpointText(const std::string& address, std::uint16_t port);
+
+// The web console's address, for links to it: the API's scheme, address and port, and "/"; the
+// machine's host name stands for an address that means every address (0.0.0.0, ::).
+std::string ConsoleUrl(const TApiSettings& settings, std::uint16_t port);

@@ -179,7 +179,7 @@ TApiAnswer TApiRoutes::CallForPicture(TPictureOperation operation, int zoom) con
 TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
     // The operations run later on the driver's thread, perhaps after this request has given up
     // waiting: they hold copies of what they need.
-    static const std::array<TRoute, 18> routes{{
+    static const std::array<TRoute, 22> routes{{
         {{"healthz"},
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
@@ -305,6 +305,36 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
          [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
              return self.Call([name = names[0], all = DismissesAll(request.Query)](
                                   TSessionOperations& operations) { return operations.Dismiss(name, all); });
+         }},
+        {{"api", "v1", "displays", "*", "paused"},
+         "PUT",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.Call([name = names[0],
+                               paused = ReadSwitch(request.Body, "paused")](TSessionOperations& operations) {
+                 return operations.SetPaused(name, paused);
+             });
+         }},
+        {{"api", "v1", "displays", "*", "connected"},
+         "PUT",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.Call(
+                 [name = names[0], connected = ReadSwitch(request.Body, "connected")](
+                     TSessionOperations& operations) { return operations.SetConnected(name, connected); });
+         }},
+        {{"api", "v1", "displays", "*", "brightness"},
+         "PUT",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             return self.Call([name = names[0],
+                               brightness = ReadBrightness(request.Body)](TSessionOperations& operations) {
+                 return operations.SetBrightness(name, brightness);
+             });
+         }},
+        {{"api", "v1", "displays", "*", "next"},
+         "POST",
+         [](const TApiRoutes& self, const TApiRequest& request, const TNames& names) {
+             ReadNothing(request.Body);
+             return self.Call(
+                 [name = names[0]](TSessionOperations& operations) { return operations.ShowNextRow(name); });
          }},
         {{"api", "v1", "notify"},
          "POST",

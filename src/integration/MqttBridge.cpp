@@ -12,12 +12,13 @@
 using json = nlohmann::ordered_json;
 
 TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
-    : FTopics(options.Prefix), FPublishAll(options.PublishAll), FWork(session.Work()), FOperations(session),
-      FRequests(FTopics, FOperations), FSession(session),
+    : FTopics(options.Prefix), FPublishAll(options.PublishAll),
+      FDiscovery(options.DiscoveryPrefix.empty() ? std::nullopt
+                                                 : std::make_optional<THomeAssistantDiscovery>(
+                                                       options.DiscoveryPrefix, FTopics, options.ConsoleUrl)),
+      FWork(session.Work()), FOperations(session), FRequests(FTopics, FOperations), FSession(session),
       FLink(
-          options,
-          {FTopics.AnySourceSet(), FTopics.AnyDisplayNotify(), FTopics.NotifyMany(),
-           FTopics.AnyDisplayDismiss()},
+          options, Subscriptions(),
           [this](const std::string& topic, std::string payload) { Received(topic, std::move(payload)); },
           [this](const std::string& source, const std::string& message) { FSession.Log(source, message); }) {
     FSession.SetOnTicked([this] { PublishChanges(); });
@@ -25,6 +26,19 @@ TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
 
 TMqttBridge::~TMqttBridge() {
     FSession.SetOnTicked({});
+}
+
+std::vector<std::string> TMqttBridge::Subscriptions() const {
+    std::vector<std::string> topics = {FTopics.AnySourceSet(), FTopics.NotifyMany()};
+    for (const char* leaf :
+         {TMqttTopics::DisplayNotify, TMqttTopics::DisplayDismiss, TMqttTopics::DisplayPause,
+          TMqttTopics::DisplayConnect, TMqttTopics::DisplayBrightness, TMqttTopics::DisplayNext}) {
+        topics.push_back(FTopics.AnyDisplay(leaf));
+    }
+    if (FDiscovery) {
+        topics.push_back(FDiscovery->StatusTopic());
+    }
+    return topics;
 }
 
 void TMqttBridge::Received(const std::string& topic, std::string payload) {
@@ -38,6 +52,12 @@ void TMqttBridge::Received(const std::string& topic, std::string payload) {
 }
 
 void TMqttBridge::Carry(const std::string& topic, const std::string& payload) {
+    if (FDiscovery && topic == FDiscovery->StatusTopic()) {
+        if (payload == "online") {
+            Rediscover();
+        }
+        return;
+    }
     for (const std::string& reason : TMqttRequests::RefusalReasons(FRequests.Carry(topic, payload))) {
         Reject(topic, reason);
     }
@@ -54,17 +74,33 @@ bool TMqttBridge::Public(const json& source) const {
            source.value("public", false);
 }
 
+void TMqttBridge::Rediscover() {
+    for (const auto& [topic, payload] : FPublished) {
+        if (FDiscovery->IsDeviceTopic(topic)) {
+            FLink.Publish({topic, payload, true});
+        }
+    }
+}
+
 void TMqttBridge::PublishChanges() {
     std::set<std::string> topics;
-    for (const json& display : FOperations.Displays().Document) {
-        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), display, topics);
+    const json displays = FOperations.Displays().Document;
+    for (const json& display : displays) {
+        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), JsonText(display), topics);
     }
+    json published = json::array();
     for (const json& source : FOperations.Sources().Document) {
         if (Public(source)) {
             PublishIfChanged(FTopics.SourceValue(source.value("name", "")),
-                             {{"lines", source.value("lines", json::array())},
-                              {"changed", source.value("changed", json(nullptr))}},
+                             JsonText({{"lines", source.value("lines", json::array())},
+                                       {"changed", source.value("changed", json(nullptr))}}),
                              topics);
+            published.push_back(source);
+        }
+    }
+    if (FDiscovery) {
+        for (auto& [topic, payload] : FDiscovery->Messages(displays, published)) {
+            PublishIfChanged(topic, std::move(payload), topics);
         }
     }
     // A display or source that is gone (after a reload, say) must not live on in the broker's
@@ -78,14 +114,13 @@ void TMqttBridge::PublishChanges() {
     });
 }
 
-void TMqttBridge::PublishIfChanged(const std::string& topic, const json& document,
+void TMqttBridge::PublishIfChanged(const std::string& topic, std::string payload,
                                    std::set<std::string>& taken) {
     // Names that differ only in '/', '+' or '#' share a topic: the first keeps it, rather than
     // each replacing the other on every tick.
     if (!taken.insert(topic).second) {
         return;
     }
-    std::string payload = JsonText(document);
     std::string& published = FPublished[topic];
     if (published != payload) {
         published = payload;

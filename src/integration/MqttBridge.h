@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integration/HomeAssistantDiscovery.h"
 #include "integration/MqttLink.h"
 #include "integration/MqttOptions.h"
 #include "integration/MqttRequests.h"
@@ -9,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class TDisplaySession;
 class TWorkQueue;
@@ -24,6 +27,11 @@ class TWorkQueue;
 // <prefix>/displays/<name>/state and each public source's value on <prefix>/sources/<name>/value;
 // the retained state of one that is no longer there is removed. Public are REST sources (kind 3)
 // and sources whose record lets the user change them; with PublishAll every source is.
+//
+// The display controls arrive on <prefix>/displays/<name>/pause, .../connect, .../brightness and
+// .../next. With a discovery prefix the bridge also keeps Home Assistant's device messages
+// (THomeAssistantDiscovery) published, as it keeps the states, and sends them all again when
+// Home Assistant says "online" on <discovery prefix>/status.
 //
 // Lives as long as the driver runs the session's work: what it posts calls back into it.
 class TMqttBridge {
@@ -45,12 +53,15 @@ private:
     void Reject(const std::string& topic, const std::string& reason);
     void PublishChanges();
     // Publishes unless `topic` is among those `taken` in this round already, and adds it.
-    void PublishIfChanged(const std::string& topic, const nlohmann::ordered_json& document,
-                          std::set<std::string>& taken);
+    void PublishIfChanged(const std::string& topic, std::string payload, std::set<std::string>& taken);
     bool Public(const nlohmann::ordered_json& source) const;
+    // Sends every device message again.
+    void Rediscover();
+    std::vector<std::string> Subscriptions() const;
 
     const TMqttTopics FTopics;
     const bool FPublishAll;
+    const std::optional<THomeAssistantDiscovery> FDiscovery;
     TWorkQueue& FWork;
     TSessionOperations FOperations;
     TMqttRequests FRequests;

@@ -1,5 +1,6 @@
 #include "integration/MqttOptions.h"
 
+#include "platform/HostName.h"
 #include "platform/SprintF.h"
 #include "platform/TextFile.h"
 #include "platform/VorlixError.h"
@@ -74,14 +75,6 @@ std::string CheckedPrefix(const std::string& prefix) {
     return prefix;
 }
 
-std::string HostName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0') {
-        return "localhost";
-    }
-    return name;
-}
-
 void ReadCredentialsFile(TMqttOptions& options) {
     const std::filesystem::path path(options.CredentialsFile);
     std::error_code error;
@@ -150,15 +143,29 @@ void AddMqttProgramOptions(std::vector<TProgramOption>& table, TMqttOptions& opt
             {"--mqtt-publish-all", "",
              "Publishes the value of every source over MQTT, not only the public ones.",
              SetFlag(options.PublishAll)},
+            {"--mqtt-discovery", "PREFIX",
+             "Announces the displays and published sources to Home Assistant\nthrough MQTT discovery "
+             "below PREFIX (homeassistant).",
+             [&options](const std::string& prefix) {
+                 options.DiscoveryPrefix = prefix.empty() ? "homeassistant" : CheckedPrefix(prefix);
+             },
+             true},
         });
 }
 
 void CompleteMqttOptions(TMqttOptions& options, const TEnvironment& environment) {
     if (!options.Enabled()) {
+        if (!options.DiscoveryPrefix.empty()) {
+            throw EVorlixError("--mqtt-discovery needs --mqtt");
+        }
         return;
     }
+    if (options.DiscoveryPrefix == options.Prefix) {
+        // Home Assistant's status would be taken for the bridge's own, and the other way round.
+        throw EVorlixError("--mqtt-discovery needs a prefix other than --mqtt-prefix");
+    }
     if (options.ClientId.empty()) {
-        options.ClientId = SprintF("vorlix-%s-%d", HostName(), static_cast<int>(getpid()));
+        options.ClientId = SprintF("vorlix-%s-%d", MachineHostName(), static_cast<int>(getpid()));
     }
     if (!options.CredentialsFile.empty()) {
         ReadCredentialsFile(options);

@@ -25,6 +25,10 @@ struct TMqttOptions {
     std::string User;
     std::string Password;
     bool PublishAll = false;
+    // Where Home Assistant's MQTT discovery is announced; no discovery while empty.
+    std::string DiscoveryPrefix;
+    // The web console's address for the discovered devices' links; none while empty.
+    std::string ConsoleUrl;
 
     bool Enabled() const { return !Url.empty(); }
 };
@@ -33,13 +37,15 @@ struct TMqttOptions {
 TMqttBroker ParseMqttUrl(const std::string& url);
 
 // Adds the bridge's lines to a program's option table (--mqtt URL, --mqtt-prefix TEXT,
-// --mqtt-client-id TEXT, --mqtt-credentials-file FILE, --mqtt-publish-all), storing what they read
-// in `options`. A bad URL or prefix is refused with an EVorlixError that says why.
+// --mqtt-client-id TEXT, --mqtt-credentials-file FILE, --mqtt-publish-all,
+// --mqtt-discovery[=PREFIX]), storing what they read in `options`. A bad URL or prefix is refused
+// with an EVorlixError that says why.
 void AddMqttProgramOptions(std::vector<TProgramOption>& table, TMqttOptions& options);
 
-// Once the command line is read and it asks for a bridge: fills in the client id
-// vorlix-<host>-<pid> when none was given, and the user and password from the credentials file or,
-// without one, from `environment` (VORLIX_MQTT_USER, VORLIX_MQTT_PASSWORD; it answers nullptr for
-// an unset variable). An unreadable or malformed credentials file fails with an EVorlixError.
+// Once the command line is read: refuses discovery without a bridge, and when it asks for a bridge
+// fills in the client id vorlix-<host>-<pid> when none was given, and the user and password from the
+// credentials file or, without one, from `environment` (VORLIX_MQTT_USER, VORLIX_MQTT_PASSWORD; it
+// answers nullptr for an unset variable). These failures, and an unreadable or malformed
+// credentials file, are EVorlixErrors.
 using TEnvironment = std::function<const char*(const char* name)>;
 void CompleteMqttOptions(TMqttOptions& options, const TEnvironment& environment);

@@ -1,5 +1,6 @@
 #include "integration/MqttRequests.h"
 
+#include "config/JsonText.h"
 #include "integration/PushRequests.h"
 #include "platform/Encoding.h"
 #include "platform/SprintF.h"
@@ -49,25 +50,40 @@ std::vector<std::string> SourceLines(const std::string& payload) {
     return SourceValueLines(payload);
 }
 
+// A JSON object is the body of the HTTP notify; anything else is the text itself.
+TNotice NoticeFromMessage(const std::string& payload) {
+    const std::size_t first = payload.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && payload[first] == '{') {
+        return ReadNotification(payload);
+    }
+    if (!IsValidUtf8(payload)) {
+        throw EVorlixError("The message is not UTF-8 text");
+    }
+    return ReadNotification(JsonText(json{{"text", payload}}));
+}
+
 } // namespace
 
 TOutcome TMqttRequests::Carry(const std::string& topic, const std::string& payload) {
     const TMqttTopics::TRequest request = FTopics.Request(topic);
     try {
         switch (request.Kind) {
+        case TMqttTopics::TRequest::None:
+            return {};
         case TMqttTopics::TRequest::SetSource:
             return SetSource(request.Level, payload);
-        case TMqttTopics::TRequest::NotifyDisplay:
-            return Notify(request.Level, payload);
         case TMqttTopics::TRequest::NotifyMany: {
             const TBroadcast broadcast = ReadBroadcast(payload);
             return FOperations.NotifyMany(broadcast.Displays, *broadcast.Notice.Message,
                                           broadcast.Notice.Options);
         }
+        case TMqttTopics::TRequest::NotifyDisplay:
         case TMqttTopics::TRequest::DismissDisplay:
-            return Dismiss(request.Level, payload);
-        case TMqttTopics::TRequest::None:
-            break;
+        case TMqttTopics::TRequest::PauseDisplay:
+        case TMqttTopics::TRequest::ConnectDisplay:
+        case TMqttTopics::TRequest::DimDisplay:
+        case TMqttTopics::TRequest::NextRow:
+            return ForDisplay(request, payload);
         }
     } catch (const EVorlixError& malformed) {
         return TOutcome::Refusal(TOutcome::Invalid, malformed.what());
@@ -83,21 +99,33 @@ TOutcome TMqttRequests::SetSource(const std::string& level, const std::string& p
     return FOperations.SetSourceValue(*name, SourceLines(payload));
 }
 
-TOutcome TMqttRequests::Notify(const std::string& level, const std::string& payload) {
-    const std::optional<std::string> name = NameFor(FOperations.Displays().Document, level);
+TOutcome TMqttRequests::ForDisplay(const TMqttTopics::TRequest& request, const std::string& payload) {
+    const std::optional<std::string> name = NameFor(FOperations.Displays().Document, request.Level);
     if (!name) {
-        return Ambiguous(level, "display");
+        return Ambiguous(request.Level, "display");
     }
-    TNotice notice = ReadNotification(payload);
-    return FOperations.Notify(*name, std::move(notice.Message), notice.Options);
-}
-
-TOutcome TMqttRequests::Dismiss(const std::string& level, const std::string& payload) {
-    const std::optional<std::string> name = NameFor(FOperations.Displays().Document, level);
-    if (!name) {
-        return Ambiguous(level, "display");
+    switch (request.Kind) {
+    case TMqttTopics::TRequest::NotifyDisplay: {
+        TNotice notice = NoticeFromMessage(payload);
+        return FOperations.Notify(*name, std::move(notice.Message), notice.Options);
     }
-    return FOperations.Dismiss(*name, ReadDismissal(payload));
+    case TMqttTopics::TRequest::DismissDisplay:
+        return FOperations.Dismiss(*name, ReadDismissal(payload));
+    case TMqttTopics::TRequest::PauseDisplay:
+        return FOperations.SetPaused(*name, ReadSwitch(payload, "paused"));
+    case TMqttTopics::TRequest::ConnectDisplay:
+        return FOperations.SetConnected(*name, ReadSwitch(payload, "connected"));
+    case TMqttTopics::TRequest::DimDisplay:
+        return FOperations.SetBrightness(*name, ReadBrightness(payload));
+    case TMqttTopics::TRequest::NextRow:
+        ReadNothing(payload);
+        return FOperations.ShowNextRow(*name);
+    case TMqttTopics::TRequest::None:
+    case TMqttTopics::TRequest::SetSource:
+    case TMqttTopics::TRequest::NotifyMany:
+        break;
+    }
+    return {};
 }
 
 std::vector<std::string> TMqttRequests::RefusalReasons(const TOutcome& outcome) {

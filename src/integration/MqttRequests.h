@@ -8,9 +8,12 @@
 #include <vector>
 
 // What a message from the broker asks of the session: on <prefix>/sources/<name>/set a text whose
-// lines become the value, or the JSON body of the HTTP PUT; on <prefix>/displays/<name>/notify the
-// JSON body of the HTTP notify, on <prefix>/notify that of the HTTP notify to many displays, and on
-// <prefix>/displays/<name>/dismiss nothing, {} or {"all": true} as the HTTP dismissal.
+// lines become the value, or the JSON body of the HTTP PUT; on <prefix>/displays/<name>/notify a
+// text shown as a notification with the defaults, or the JSON body of the HTTP notify, on
+// <prefix>/notify that of the HTTP notify to many displays, and on <prefix>/displays/<name>/dismiss
+// nothing, {} or {"all": true} as the HTTP dismissal. The display controls take the bodies of their
+// HTTP requests: {"paused": bool} on .../pause, {"connected": bool} on .../connect,
+// {"brightness": n} on .../brightness, and nothing or {} on .../next.
 // All are carried out by the HTTP API's operations, so that they follow its rules. Runs on the
 // thread that drives the session.
 class TMqttRequests {
@@ -27,8 +30,7 @@ public:
 
 private:
     TOutcome SetSource(const std::string& level, const std::string& payload);
-    TOutcome Notify(const std::string& level, const std::string& payload);
-    TOutcome Dismiss(const std::string& level, const std::string& payload);
+    TOutcome ForDisplay(const TMqttTopics::TRequest& request, const std::string& payload);
 
     const TMqttTopics& FTopics;
     TSessionOperations& FOperations;

@@ -1,6 +1,7 @@
 #include "integration/MqttTopics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,25 +23,31 @@ std::string TopicLevel(std::string name) {
     return name;
 }
 
-std::string TMqttTopics::DisplayState(const std::string& display) const {
-    return FPrefix + "/displays/" + TopicLevel(display) + "/state";
+std::string TMqttTopics::Display(const std::string& display, const std::string& leaf) const {
+    return FPrefix + "/displays/" + TopicLevel(display) + "/" + leaf;
 }
 
-std::string TMqttTopics::SourceValue(const std::string& source) const {
-    return FPrefix + "/sources/" + TopicLevel(source) + "/value";
+std::string TMqttTopics::Source(const std::string& source, const std::string& leaf) const {
+    return FPrefix + "/sources/" + TopicLevel(source) + "/" + leaf;
 }
 
 TMqttTopics::TRequest TMqttTopics::Request(const std::string& topic) const {
+    static constexpr std::pair<const char*, TRequest::TKind> displayLeaves[] = {
+        {DisplayNotify, TRequest::NotifyDisplay},  {DisplayDismiss, TRequest::DismissDisplay},
+        {DisplayPause, TRequest::PauseDisplay},    {DisplayConnect, TRequest::ConnectDisplay},
+        {DisplayBrightness, TRequest::DimDisplay}, {DisplayNext, TRequest::NextRow}};
     TRequest request;
     if (LevelBetween(topic, FPrefix + "/sources/", "/set", request.Level)) {
         request.Kind = TRequest::SetSource;
-    } else if (LevelBetween(topic, FPrefix + "/displays/", "/notify", request.Level)) {
-        request.Kind = TRequest::NotifyDisplay;
-    } else if (LevelBetween(topic, FPrefix + "/displays/", "/dismiss", request.Level)) {
-        request.Kind = TRequest::DismissDisplay;
-    } else {
-        request.Kind = topic == NotifyMany() ? TRequest::NotifyMany : TRequest::None;
-        request.Level.clear();
+        return request;
     }
+    for (const auto& [leaf, kind] : displayLeaves) {
+        if (LevelBetween(topic, FPrefix + "/displays/", std::string("/") + leaf, request.Level)) {
+            request.Kind = kind;
+            return request;
+        }
+    }
+    request.Kind = topic == NotifyMany() ? TRequest::NotifyMany : TRequest::None;
+    request.Level.clear();
     return request;
 }

@@ -150,6 +150,10 @@ std::optional<std::vector<std::string>> BroadcastDisplays(const json& document) 
     return names;
 }
 
+bool IsBlank(std::string_view body) {
+    return body.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 } // namespace
 
 std::vector<std::string> SourceValueLines(const std::string& text) {
@@ -199,7 +203,7 @@ TBroadcast ReadBroadcast(std::string_view body) {
 }
 
 bool ReadDismissal(std::string_view body) {
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    if (IsBlank(body)) {
         return false;
     }
     const json document = ReadObject(body);
@@ -209,4 +213,29 @@ bool ReadDismissal(std::string_view body) {
         throw EVorlixError("\"all\" must be true or false");
     }
     return all != document.end() && all->get<bool>();
+}
+
+bool ReadSwitch(std::string_view body, const char* member) {
+    const json document = ReadObject(body);
+    RejectOtherMembers(document, {member});
+    const auto found = document.find(member);
+    if (found == document.end() || !found->is_boolean()) {
+        throw EVorlixError(SprintF("The request needs \"%s\": true or false", member));
+    }
+    return found->get<bool>();
+}
+
+unsigned ReadBrightness(std::string_view body) {
+    const json document = ReadObject(body);
+    RejectOtherMembers(document, {"brightness"});
+    if (!document.contains("brightness")) {
+        throw EVorlixError("The request needs \"brightness\"");
+    }
+    return WholeNumberIn(document, "brightness", 0, 100, 0);
+}
+
+void ReadNothing(std::string_view body) {
+    if (!IsBlank(body)) {
+        RejectOtherMembers(ReadObject(body), {});
+    }
 }

@@ -47,3 +47,12 @@ TBroadcast ReadBroadcast(std::string_view body);
 // What a dismissal asks: an empty message or {} the notification on show, {"all": true} also
 // those waiting. True for all.
 bool ReadDismissal(std::string_view body);
+
+// A display control's setting: {"<member>": true or false}, as {"paused": true}.
+bool ReadSwitch(std::string_view body, const char* member);
+
+// {"brightness": 0..100}.
+unsigned ReadBrightness(std::string_view body);
+
+// A request that carries nothing: an empty message or {}.
+void ReadNothing(std::string_view body);

@@ -12,6 +12,7 @@
 #include "platform/SprintF.h"
 #include "platform/TextPieces.h"
 #include "platform/VorlixError.h"
+#include "protocol/CommandLine.h"
 #include "rows/RowEditorCheck.h"
 #include "rows/RowViewTexts.h"
 #include "session/CycleRows.h"
@@ -100,15 +101,27 @@ json NotificationsDocument(const TRowSendCycle::TState& state) {
     return notifications;
 }
 
-json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
-    const TDisplayClientBase* client = session.Model().GetDisplayClientFromCache(record.Name());
+// The text of what the display shows, with its references replaced as they went out.
+std::string ShownText(TDisplayClientBase* client, const std::string& command) {
+    const std::string resolved = client != nullptr ? client->ResolvedConfigString(command) : command;
+    for (const TCommandToken& token : SplitCommandLine(resolved)) {
+        if (token.Key == "t") {
+            return token.Value;
+        }
+    }
+    return {};
+}
+
+json DisplayDocument(TDisplaySession& session, const TVDisplay& record) {
+    TDisplayClientBase* client = session.Model().GetDisplayClientFromCache(record.Name());
     const TRowSendCycle* cycle = session.Cycle(record.Name());
     const TRowSendCycle::TState state = cycle != nullptr ? cycle->State() : TRowSendCycle::TState{};
     const TConnectionStatus status = client != nullptr ? client->ConnectionStatus() : TConnectionStatus{};
     json currentRow = nullptr;
     if (!state.Command.empty()) {
         currentRow = {{"index", state.RowIndex ? json(*state.RowIndex) : json(nullptr)},
-                      {"command", state.Command}};
+                      {"command", state.Command},
+                      {"text", ShownText(client, state.Command)}};
     }
     return {{"name", record.Name()},
             {"kind", record.DisplayType()},
@@ -117,6 +130,7 @@ json DisplayDocument(const TDisplaySession& session, const TVDisplay& record) {
             {"brightnessNow", cycle != nullptr ? json(cycle->BrightnessNow().value_or(record.Brightness()))
                                                : json(record.Brightness())},
             {"connected", status.State == TConnectionState::Connected},
+            {"connectionWanted", client != nullptr && client->IsRunning()},
             {"paused", state.Paused},
             {"softwareVersion", VersionOrNull(client)},
             {"currentRow", currentRow},
@@ -235,6 +249,49 @@ TOutcome TSessionOperations::Displays() const {
         displays.push_back(DisplayDocument(FSession, record));
     }
     return TOutcome::Answer(std::move(displays));
+}
+
+TOutcome TSessionOperations::Display(const std::string& displayName) const {
+    const TVDisplay* record = FSession.Model().GetDisplay(displayName);
+    return record != nullptr ? TOutcome::Answer(DisplayDocument(FSession, *record))
+                             : UnknownDisplay(displayName);
+}
+
+TOutcome TSessionOperations::SetPaused(const std::string& displayName, bool paused) {
+    TRowSendCycle* cycle = FSession.Cycle(displayName);
+    if (cycle == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    cycle->SetPause(paused);
+    return Display(displayName);
+}
+
+TOutcome TSessionOperations::SetConnected(const std::string& displayName, bool connected) {
+    if (!FSession.SetDisplayConnected(displayName, connected)) {
+        return UnknownDisplay(displayName);
+    }
+    return Display(displayName);
+}
+
+TOutcome TSessionOperations::SetBrightness(const std::string& displayName, unsigned brightness) {
+    TRowSendCycle* cycle = FSession.Cycle(displayName);
+    if (cycle == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    cycle->SetBrightness(brightness);
+    return Display(displayName);
+}
+
+TOutcome TSessionOperations::ShowNextRow(const std::string& displayName) {
+    TRowSendCycle* cycle = FSession.Cycle(displayName);
+    if (cycle == nullptr) {
+        return UnknownDisplay(displayName);
+    }
+    if (cycle->Paused()) {
+        return PausedDisplay(displayName);
+    }
+    cycle->ShowNextRow();
+    return Display(displayName);
 }
 
 TOutcome TSessionOperations::Notify(const std::string& displayName,

@@ -40,6 +40,21 @@ public:
 
     // Every display, in record order.
     TOutcome Displays() const;
+    // One display's document, as Displays lists it.
+    TOutcome Display(const std::string& displayName) const;
+
+    // The display controls, each for now only (never saved) and answered with the display's
+    // document. "Pausa Utskick" of one display: its cycle stops or goes on sending, until the
+    // window's box (TDisplaySession::SetPaused) sets every display again.
+    TOutcome SetPaused(const std::string& displayName, bool paused);
+    // "Uppkopplad" of one display: its connection is kept up or closed, until the window's box
+    // (TDisplaySession::SetConnected) sets every display again.
+    TOutcome SetConnected(const std::string& displayName, bool connected);
+    // The brightness, 0 to 100, until one of the display's brightness windows starts or ends
+    // (TRowSendCycle::SetBrightness).
+    TOutcome SetBrightness(const std::string& displayName, unsigned brightness);
+    // Ends the display time of the row on show; refused by a paused display, which sends nothing.
+    TOutcome ShowNextRow(const std::string& displayName);
     // Shows the message on a running, connected display; refused by one that is paused or not
     // connected, busy while TRowSendCycle::MaxNotifications wait.
     TOutcome Notify(const std::string& displayName, std::unique_ptr<TConfigurationRow> message,

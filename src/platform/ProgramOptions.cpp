@@ -27,6 +27,9 @@ const TProgramOption* FindOption(const TProgramOptions& options, const std::stri
 }
 
 std::string OptionColumn(const TProgramOption& option) {
+    if (option.ValueOptional) {
+        return option.Name + "[=" + option.Argument + "]";
+    }
     return option.Argument.empty() ? option.Name : option.Name + " " + option.Argument;
 }
 
@@ -84,6 +87,8 @@ TParsedArguments ParseProgramArguments(const TProgramOptions& options,
                 option->Take({});
             } else if (equals != std::string::npos) {
                 option->Take(word.substr(equals + 1));
+            } else if (option->ValueOptional) {
+                option->Take({});
             } else if (i + 1 < arguments.size()) {
                 option->Take(arguments[++i]);
             } else {

@@ -18,6 +18,9 @@ struct TProgramOption {
     // One line of the usage text; more lines with "\n".
     std::string Help;
     TTakeArgument Take;
+    // The value may be left out ("--discovery" or "--discovery=PREFIX", never "--discovery PREFIX",
+    // which would take an operand); the taker then receives an empty one.
+    bool ValueOptional = false;
 };
 
 // A word of the command line that is not an option, such as the configuration directory.

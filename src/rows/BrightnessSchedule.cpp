@@ -2,12 +2,17 @@
 
 #include "rows/WeekWindow.h"
 
-std::optional<int> BrightnessAt(std::span<const TBrightnessWindow> windows, TDateTime moment) {
+std::optional<std::size_t> BrightnessWindowAt(std::span<const TBrightnessWindow> windows, TDateTime moment) {
     const TWallMoment at = TWallMoment::Of(moment);
-    for (const TBrightnessWindow& window : windows) {
-        if (TWeekWindow::Of(window).Contains(at)) {
-            return window.Value;
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        if (TWeekWindow::Of(windows[index]).Contains(at)) {
+            return index;
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> BrightnessAt(std::span<const TBrightnessWindow> windows, TDateTime moment) {
+    const std::optional<std::size_t> holding = BrightnessWindowAt(windows, moment);
+    return holding ? std::optional<int>(windows[*holding].Value) : std::nullopt;
 }

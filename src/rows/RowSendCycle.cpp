@@ -34,6 +34,9 @@ TRowSendCycle::TRowSendCycle(std::string name, TDisplayLookup display, TClientLo
 }
 
 void TRowSendCycle::TimSenddataTimer() {
+    if (FBrightnessSetting && FBrightnessSetting->Window != HoldingWindow()) {
+        FBrightnessSetting.reset();
+    }
     if (FPaused) {
         return;
     }
@@ -104,11 +107,22 @@ void TRowSendCycle::EndNotification(std::int64_t now) {
     FNotifications.pop_front();
     if (!FNotifications.empty()) {
         ShowNotification(now);
-    } else if (FCurrentRowIndex < FRows.size()) {
+    } else if (FCurrentRowIndex < FRows.size() && !FInterruptedRowEnded) {
         ShowCurrentRow(now);
     } else {
+        FInterruptedRowEnded = false;
         Advance(now);
     }
+}
+
+void TRowSendCycle::ShowNextRow() {
+    if (!FNotifications.empty()) {
+        FInterruptedRowEnded = true;
+        return;
+    }
+    const std::int64_t now = FClock.MonotonicMsecs();
+    Advance(now);
+    UpdateGauge(now);
 }
 
 void TRowSendCycle::ShowChangedValue(const std::string& sourceName) {
@@ -241,7 +255,14 @@ std::vector<TWeekStripHour> TRowSendCycle::ComingWeek() const {
     return WeekStrip(Checks(), FClock.Now());
 }
 
+std::optional<std::size_t> TRowSendCycle::HoldingWindow() const {
+    return FRulesBesideRows ? BrightnessWindowAt(FRulesBesideRows->Brightness, FClock.Now()) : std::nullopt;
+}
+
 std::optional<unsigned> TRowSendCycle::BrightnessNow() const {
+    if (FBrightnessSetting && FBrightnessSetting->Window == HoldingWindow()) {
+        return FBrightnessSetting->Value;
+    }
     if (FRulesBesideRows) {
         if (const auto windowed = BrightnessAt(FRulesBesideRows->Brightness, FClock.Now())) {
             return static_cast<unsigned>(*windowed);
@@ -289,11 +310,7 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
     }
     // Read before sending: a connection made while we send is restored at the next tick.
     FSentOnConnection = client->ConnectionCount();
-    if (const auto brightness = display != nullptr ? BrightnessNow() : std::nullopt;
-        brightness && *brightness != FLastSentBrightness &&
-        Send(*client, SprintF("-i%d", static_cast<int>(*brightness)), nullptr)) {
-        FLastSentBrightness = *brightness;
-    }
+    SendBrightness(*client);
     FShownCommand = command;
     if (Send(*client, command, &row)) {
         Log(line);
@@ -309,6 +326,22 @@ void TRowSendCycle::SendRow(const TConfigurationRow& row, std::int64_t now) {
         Log(line + " (not sent)");
         ++FSendFailures;
         ReportIfOversized(*client, command, row);
+    }
+}
+
+void TRowSendCycle::SendBrightness(TDisplayClientBase& client) {
+    if (const auto brightness = FDisplay() != nullptr ? BrightnessNow() : std::nullopt;
+        brightness && *brightness != FLastSentBrightness &&
+        Send(client, SprintF("-i%d", static_cast<int>(*brightness)), nullptr)) {
+        FLastSentBrightness = *brightness;
+    }
+}
+
+void TRowSendCycle::SetBrightness(unsigned brightness) {
+    FBrightnessSetting = TBrightnessSetting{brightness, HoldingWindow()};
+    TDisplayClientBase* client = FClient();
+    if (!FPaused && client != nullptr && client->ConnectionStatus().State == TConnectionState::Connected) {
+        SendBrightness(*client);
     }
 }
 

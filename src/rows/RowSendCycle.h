@@ -88,8 +88,16 @@ public:
     std::vector<TRowVerdict> Verdicts() const;
     // The coming week from the start of today, hour by hour: the rows whose times may let them show.
     std::vector<TWeekStripHour> ComingWeek() const;
-    // The brightness the display gets now: that of its brightness window that holds, or its own.
+    // The brightness the display gets now: that set with SetBrightness while it holds, else that of
+    // its brightness window that holds, or its own.
     std::optional<unsigned> BrightnessNow() const;
+    // Gives the display `brightness` (0 to 100) for now, sent at once while the cycle runs and the
+    // display is connected, else with its next row. Never saved: it holds until one of the
+    // display's brightness windows starts or ends, when the windows take over again.
+    void SetBrightness(unsigned brightness);
+    // Ends the display time of the row on show: the next row that may show does at once. While a
+    // notification shows, the row it interrupted has had its turn: the rotation goes on after it.
+    void ShowNextRow();
 
     // The gauge: display time left of the current row in seconds, its maximum and main divisions.
     double GaugeValue() const { return FGaugeValue; }
@@ -161,6 +169,10 @@ private:
     // What the display shows of ours, or nullptr.
     const TConfigurationRow* ShowingRow() const;
     void SendRow(const TConfigurationRow& row, std::int64_t now);
+    // Sends BrightnessNow when the display does not have it yet.
+    void SendBrightness(TDisplayClientBase& client);
+    // The place of the display's brightness window that holds now; nothing outside every window.
+    std::optional<std::size_t> HoldingWindow() const;
     bool Send(TDisplayClientBase& client, const std::string& configString, const TConfigurationRow* row);
     void ReportIfOversized(TDisplayClientBase& client, const std::string& command,
                            const TConfigurationRow& row);
@@ -181,6 +193,12 @@ private:
     TCBFontSizes FLastDisplayedAreas;
     // The brightness the display has; none yet when above 100.
     unsigned FLastSentBrightness = 255;
+    // Set from outside for now, and the brightness window that held then.
+    struct TBrightnessSetting {
+        unsigned Value = 0;
+        std::optional<std::size_t> Window;
+    };
+    std::optional<TBrightnessSetting> FBrightnessSetting;
     // The client's connection count when the cycle last sent to it.
     std::uint64_t FSentOnConnection = 0;
     bool FPaused = true;
@@ -192,6 +210,8 @@ private:
     };
     // The front one is on the display.
     std::deque<TNotification> FNotifications;
+    // The row that the notifications interrupted was ended meanwhile (ShowNextRow).
+    bool FInterruptedRowEnded = false;
     std::string FShownCommand;
     TDateTime FLastSent = 0;
     std::uint64_t FRowsSent = 0;

@@ -372,6 +372,19 @@ void TDisplaySession::SetConnected(bool connected) {
     }
 }
 
+bool TDisplaySession::SetDisplayConnected(const std::string& displayName, bool connected) {
+    TDisplayClientBase* client = FModel.GetDisplayClientFromCache(displayName);
+    if (client == nullptr) {
+        return false;
+    }
+    if (connected) {
+        client->ThreadStart();
+    } else {
+        client->ThreadSuspend();
+    }
+    return true;
+}
+
 // A debug client starts running by itself; like every other it runs only while the displays are
 // to be connected, so that what its page shows and what the log says agree with the choice.
 void TDisplaySession::FollowConnected(TDisplayClientBase& client) const {

@@ -76,7 +76,11 @@ public:
 
     // Starts (true) or suspends every client's worker, and those that Start creates later.
     void SetConnected(bool connected);
-    // Pauses or resumes every send cycle.
+    // Starts or suspends one display's client until the next SetConnected; false when there is no
+    // such client.
+    bool SetDisplayConnected(const std::string& displayName, bool connected);
+    // Pauses or resumes every send cycle. One cycle alone is paused through TRowSendCycle::SetPause,
+    // until the next SetPaused.
     void SetPaused(bool paused);
     // Writes both configuration files and every rows file together (a failure changes none of
     // them); logs the outcome.

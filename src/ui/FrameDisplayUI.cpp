@@ -407,6 +407,8 @@ void TFrameDisplay::RefreshGauge() {
 
 void TFrameDisplay::RefreshStatus() {
     RefreshMirror();
+    // The display may be paused or disconnected alone, from outside.
+    RefreshSettingsEnabled();
     FPreview->Refresh();
     const QString status = StatusText();
     if (LblStatus->text() != status) {

@@ -1,5 +1,6 @@
 #include "integration/ApiOptions.h"
 
+#include "platform/HostName.h"
 #include "platform/VorlixError.h"
 #include "support/TempDir.h"
 
@@ -143,6 +144,25 @@ TEST(ApiOptionsTest, WarnsOfATokenInClearTextBeyondLoopback) {
     };
     for (const TCase& test : cases) {
         EXPECT_EQ(ApiClearTextWarning(test.Settings), test.Warning) << test.Settings.Address;
+    }
+}
+
+TEST(ApiOptionsTest, TheConsoleIsReachedByTheApisSchemeAddressAndPort) {
+    const std::string host = MachineHostName();
+    struct TCase {
+        TApiSettings Settings;
+        std::uint16_t Port;
+        std::string Url;
+    };
+    const std::vector<TCase> cases = {
+        {{"127.0.0.1", 0, "", "", ""}, 41234, "http://127.0.0.1:41234/"},
+        {{"::1", 8080, "", "", ""}, 8080, "http://[::1]:8080/"},
+        {{"192.0.2.7", 8443, "t", "c.pem", "k.pem"}, 8443, "https://192.0.2.7:8443/"},
+        {{"0.0.0.0", 8080, "t", "", ""}, 8080, "http://" + host + ":8080/"},
+        {{"::", 8443, "t", "c.pem", "k.pem"}, 8443, "https://" + host + ":8443/"},
+    };
+    for (const TCase& test : cases) {
+        EXPECT_EQ(ConsoleUrl(test.Settings, test.Port), test.Url) << test.Settings.Address;
     }
 }
 

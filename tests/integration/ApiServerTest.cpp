@@ -290,6 +290,78 @@ TEST_F(ApiServerTest, AHighNotificationInterruptsANormalOneThatResumesAndNotific
     EXPECT_EQ(hall.Received(0), shown) << "nothing more reached the display";
 }
 
+// Each control answers the display's document and reaches the display as bytes.
+TEST_F(ApiServerTest, TheDisplayControlsSkipDimPauseAndDisconnectOneDisplay) {
+    TRowSendCycle::TRows rows;
+    rows.push_back(TextRow("One", 60000));
+    rows.push_back(TextRow("Two", 60000));
+    config.WriteRows("Hall", rows);
+    Start();
+    std::string shown = Greeting + RowBytes("One");
+    ASSERT_TRUE(hall.WaitReceived(0, shown)) << hall.Received(0);
+
+    const auto next = Send("POST", "/api/v1/displays/Hall/next");
+    ASSERT_EQ(next.Status, 200) << next.Body;
+    EXPECT_EQ(Document(next)["name"], "Hall");
+    EXPECT_EQ(Document(next)["currentRow"]["index"], 1);
+    EXPECT_EQ(Document(next)["currentRow"]["text"], "Two");
+    shown += RowBytes("Two");
+    EXPECT_TRUE(hall.WaitReceived(0, shown)) << hall.Received(0);
+
+    const auto dimmed = Send("PUT", "/api/v1/displays/Hall/brightness", R"({"brightness": 20})");
+    ASSERT_EQ(dimmed.Status, 200) << dimmed.Body;
+    EXPECT_EQ(Document(dimmed)["brightnessNow"], 20);
+    EXPECT_EQ(Document(dimmed)["brightness"], 50) << "the saved brightness stays";
+    shown += "-i20\r\n";
+    EXPECT_TRUE(hall.WaitReceived(0, shown)) << hall.Received(0);
+
+    const auto paused = Send("PUT", "/api/v1/displays/Hall/paused", R"({"paused": true})");
+    ASSERT_EQ(paused.Status, 200) << paused.Body;
+    EXPECT_EQ(Document(paused)["paused"], true);
+    EXPECT_EQ(Document(Send("GET", "/api/v1/displays"))[1]["paused"], false) << "Foyer runs on";
+    EXPECT_EQ(Send("POST", "/api/v1/displays/Hall/next").Status, 409);
+    EXPECT_EQ(Document(Send("PUT", "/api/v1/displays/Hall/paused", R"({"paused": false})"))["paused"], false);
+
+    const auto off = Send("PUT", "/api/v1/displays/Hall/connected", R"({"connected": false})");
+    ASSERT_EQ(off.Status, 200) << off.Body;
+    EXPECT_EQ(Document(off)["connectionWanted"], false);
+    EXPECT_TRUE(hall.WaitClosedByClient(0));
+    EXPECT_TRUE(
+        WaitUntil([&] { return Document(Send("GET", "/api/v1/displays"))[0]["connected"] == false; }));
+    EXPECT_EQ(Document(Send("GET", "/api/v1/displays"))[1]["connected"], true) << "Foyer stays connected";
+    const auto on = Send("PUT", "/api/v1/displays/Hall/connected", R"({"connected": true})");
+    EXPECT_EQ(Document(on)["connectionWanted"], true);
+    // Reconnected without a greeting, the display keeps what it shows, and takes what comes next.
+    EXPECT_TRUE(WaitUntil([&] { return Document(Send("GET", "/api/v1/displays"))[0]["connected"] == true; }));
+    EXPECT_EQ(Send("POST", "/api/v1/displays/Hall/next").Status, 200);
+    EXPECT_TRUE(hall.WaitReceived(1, RowBytes("One"))) << hall.Received(1);
+
+    struct TCase {
+        std::string Method, Path, Body;
+        long Status;
+    };
+    const std::vector<TCase> cases = {
+        {"PUT", "/api/v1/displays/Nowhere/paused", R"({"paused": true})", 404},
+        {"PUT", "/api/v1/displays/Nowhere/connected", R"({"connected": true})", 404},
+        {"PUT", "/api/v1/displays/Nowhere/brightness", R"({"brightness": 5})", 404},
+        {"POST", "/api/v1/displays/Nowhere/next", "", 404},
+        {"PUT", "/api/v1/displays/Hall/paused", R"({"paused": 1})", 400},
+        {"PUT", "/api/v1/displays/Hall/paused", R"({"paused": true, "all": true})", 400},
+        {"PUT", "/api/v1/displays/Hall/connected", R"({})", 400},
+        {"PUT", "/api/v1/displays/Hall/brightness", R"({"brightness": 101})", 400},
+        {"PUT", "/api/v1/displays/Hall/brightness", R"({"brightness": -1})", 400},
+        {"PUT", "/api/v1/displays/Hall/brightness", R"({"brightness": "5"})", 400},
+        {"PUT", "/api/v1/displays/Hall/brightness", R"({"brightness": 5.5})", 400},
+        {"POST", "/api/v1/displays/Hall/next", R"({"row": 1})", 400},
+        {"GET", "/api/v1/displays/Hall/next", "", 405},
+    };
+    for (const TCase& test : cases) {
+        EXPECT_EQ(Send(test.Method, test.Path, test.Body).Status, test.Status)
+            << test.Method << " " << test.Path << " " << test.Body;
+    }
+    EXPECT_EQ(hall.Received(1), RowBytes("One")) << "nothing more reached the display";
+}
+
 TEST_F(ApiServerTest, ANotificationForManyDisplaysReachesEachThatTakesItAndSaysWhyOthersDoNot) {
     Start();
     ASSERT_TRUE(hall.WaitReceived(0, Greeting + RowBytes("")));
@@ -384,12 +456,13 @@ TEST_F(ApiServerTest, ReportsEveryDisplayAndTheMetrics) {
     EXPECT_EQ(first["width"], 64);
     EXPECT_EQ(first["brightness"], 50);
     EXPECT_EQ(first["connected"], true);
+    EXPECT_EQ(first["connectionWanted"], true);
     EXPECT_EQ(first["paused"], false);
     EXPECT_EQ(first["softwareVersion"], "VSIM 1.0");
     EXPECT_EQ(
         first["currentRow"],
         json::parse(
-            R"({"index": 0, "command": "-sc0 -sg0,0,64,16 -f1 -cb0 -cf1 -sad0 -nss0 -t\"[Counter]\"  "})"));
+            R"({"index": 0, "command": "-sc0 -sg0,0,64,16 -f1 -cb0 -cf1 -sad0 -nss0 -t\"[Counter]\"  ", "text": ""})"));
     EXPECT_FALSE(first["lastSent"].is_null());
     EXPECT_TRUE(first["lastError"].is_null());
     EXPECT_EQ(first["connections"], 1);

@@ -120,6 +120,35 @@ TMqttOptions Completed(const std::vector<std::string>& arguments, const TEnviron
     return options;
 }
 
+TEST(MqttOptionsTest, DiscoveryTakesItsPrefixOrHomeAssistantsAndNeedsTheBridge) {
+    EXPECT_EQ(Completed({"--mqtt", "mqtt://b", "--mqtt-discovery", "DIR"}, NoVariable).DiscoveryPrefix,
+              "homeassistant");
+    EXPECT_EQ(
+        Completed({"--mqtt", "mqtt://b", "DIR", "--mqtt-discovery=ha/site"}, NoVariable).DiscoveryPrefix,
+        "ha/site");
+    EXPECT_TRUE(Completed({"--mqtt", "mqtt://b", "DIR"}, NoVariable).DiscoveryPrefix.empty());
+
+    TMqttOptions wildcard;
+    EXPECT_EQ(
+        Parse({"DIR", "--mqtt-discovery=ha/#"}, wildcard).Problem,
+        "Invalid MQTT topic prefix \"ha/#\": it must not be empty, hold + or #, or begin or end with /");
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"DIR", "--mqtt-discovery"}, "--mqtt-discovery needs --mqtt"},
+        {{"DIR", "--mqtt", "mqtt://b", "--mqtt-prefix", "ha", "--mqtt-discovery=ha"},
+         "--mqtt-discovery needs a prefix other than --mqtt-prefix"},
+    };
+    for (const auto& [arguments, problem] : refused) {
+        TMqttOptions options;
+        ASSERT_EQ(Parse(arguments, options).Request, TProgramRequest::Run);
+        try {
+            CompleteMqttOptions(options, NoVariable);
+            ADD_FAILURE() << problem;
+        } catch (const EVorlixError& error) {
+            EXPECT_EQ(error.what(), problem);
+        }
+    }
+}
+
 TEST(MqttOptionsTest, ClientIdDefaultsToHostAndProcess) {
     const std::string id = Completed({"--mqtt", "mqtt://b", "DIR"}, NoVariable).ClientId;
     EXPECT_TRUE(id.starts_with("vorlix-")) << id;

@@ -21,15 +21,12 @@ namespace mqtttest {
 class TBridgedSession {
 public:
     TBridgedSession(const ConfigurationDir& config, const MosquittoBroker& broker, bool publishAll = false)
+        : TBridgedSession(config, Options(broker, publishAll)) {}
+    TBridgedSession(const ConfigurationDir& config, const TMqttOptions& options)
         : FSession(config.Path(), FLog.Handler()) {
         FSession.Start();
         FSession.SetConnected(true);
         FSession.SetPaused(false);
-        TMqttOptions options;
-        options.Url = broker.Url();
-        options.Broker = ParseMqttUrl(options.Url);
-        options.ClientId = "bridged-session";
-        options.PublishAll = publishAll;
         FBridge = std::make_unique<TMqttBridge>(options, FSession);
         FDriver = std::thread([this] { TSessionDriver(FSession).Run(); });
         EXPECT_TRUE(FLog.WaitForHolding("Connected to MQTT broker")) << FLog.All();
@@ -39,6 +36,16 @@ public:
         FSession.Work().RequestStop();
         FDriver.join();
         FBridge.reset();
+    }
+
+    // The bridge's options for `broker`.
+    static TMqttOptions Options(const MosquittoBroker& broker, bool publishAll = false) {
+        TMqttOptions options;
+        options.Url = broker.Url();
+        options.Broker = ParseMqttUrl(options.Url);
+        options.ClientId = "bridged-session";
+        options.PublishAll = publishAll;
+        return options;
     }
 
     const TLogRecorder& Log() const { return FLog; }

@@ -17,9 +17,11 @@ TEST(MqttTopicsTest, PublishedTopicsLieBelowThePrefix) {
     EXPECT_EQ(topics.DisplayState("Hall/1"), "site/a/displays/Hall_1/state");
     EXPECT_EQ(topics.SourceValue("#count"), "site/a/sources/_count/value");
     EXPECT_EQ(topics.AnySourceSet(), "site/a/sources/+/set");
-    EXPECT_EQ(topics.AnyDisplayNotify(), "site/a/displays/+/notify");
+    EXPECT_EQ(topics.AnyDisplay(TMqttTopics::DisplayNotify), "site/a/displays/+/notify");
     EXPECT_EQ(topics.NotifyMany(), "site/a/notify");
-    EXPECT_EQ(topics.AnyDisplayDismiss(), "site/a/displays/+/dismiss");
+    EXPECT_EQ(topics.AnyDisplay(TMqttTopics::DisplayDismiss), "site/a/displays/+/dismiss");
+    EXPECT_EQ(topics.SourceSet("a+b"), "site/a/sources/a_b/set");
+    EXPECT_EQ(topics.Display("Hall/1", TMqttTopics::DisplayBrightness), "site/a/displays/Hall_1/brightness");
 }
 
 TEST(MqttTopicsTest, IncomingTopicsNameTheirRequest) {
@@ -42,6 +44,12 @@ TEST(MqttTopicsTest, IncomingTopicsNameTheirRequest) {
         {"vorlix/displays/Hall 1/dismiss", TRequest::DismissDisplay, "Hall 1"},
         {"vorlix/notify/x", TRequest::None, ""},
         {"other/notify", TRequest::None, ""},
+        {"vorlix/displays/Hall/pause", TRequest::PauseDisplay, "Hall"},
+        {"vorlix/displays/Hall/connect", TRequest::ConnectDisplay, "Hall"},
+        {"vorlix/displays/Hall/brightness", TRequest::DimDisplay, "Hall"},
+        {"vorlix/displays/Hall/next", TRequest::NextRow, "Hall"},
+        {"vorlix/displays/Hall/state", TRequest::None, ""},
+        {"vorlix/displays/a/b/next", TRequest::None, ""},
     };
     for (const auto& c : cases) {
         const TRequest request = topics.Request(c.Topic);

@@ -8,11 +8,13 @@
 
 namespace {
 
-// What a program with one operand, a switch and an option with a value was given.
+// What a program with one operand, a switch, an option with a value and one whose value may be left
+// out was given.
 struct TProbe {
     std::string File;
     bool Quiet = false;
     std::string Name;
+    std::string Tag;
 };
 
 TProgramOptions ProbeOptions(TProbe& probe) {
@@ -20,12 +22,15 @@ TProgramOptions ProbeOptions(TProbe& probe) {
             "Probes FILE.",
             {{"FILE", SetText(probe.File)}},
             {{"--quiet", "", "Say nothing", SetFlag(probe.Quiet)},
-             {"--name", "NAME", "Call it NAME\nand nothing else", [&probe](const std::string& value) {
+             {"--name", "NAME", "Call it NAME\nand nothing else",
+              [&probe](const std::string& value) {
                   if (value.empty()) {
                       throw EVorlixError("--name must not be empty");
                   }
                   probe.Name = value;
-              }}}};
+              }},
+             {"--tag", "TAG", "Tag it (plain)",
+              [&probe](const std::string& value) { probe.Tag = value.empty() ? "plain" : value; }, true}}};
 }
 
 struct ParseCase {
@@ -37,6 +42,7 @@ struct ParseCase {
     std::string File;
     bool Quiet;
     std::string Name;
+    std::string Tag = "";
 };
 
 class ProgramOptionsTest : public ::testing::TestWithParam<ParseCase> {};
@@ -52,6 +58,7 @@ TEST_P(ProgramOptionsTest, ReadsTheArguments) {
         EXPECT_EQ(probe.File, expected.File);
         EXPECT_EQ(probe.Quiet, expected.Quiet);
         EXPECT_EQ(probe.Name, expected.Name);
+        EXPECT_EQ(probe.Tag, expected.Tag);
     }
 }
 
@@ -62,25 +69,28 @@ constexpr auto Wrong = TProgramRequest::Wrong;
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ProgramOptionsTest,
-    ::testing::Values(ParseCase{{"a.txt"}, Run, 0, "", "a.txt", false, ""},
-                      ParseCase{{"--quiet", "a.txt", "--name", "x"}, Run, 0, "", "a.txt", true, "x"},
-                      ParseCase{{"a.txt", "--quiet"}, Run, 0, "", "a.txt", true, ""},
-                      ParseCase{{"--name=x=y", "a.txt"}, Run, 0, "", "a.txt", false, "x=y"},
-                      ParseCase{{"--name", "--quiet", "a.txt"}, Run, 0, "", "a.txt", false, "--quiet"},
-                      ParseCase{{"--", "--quiet"}, Run, 0, "", "--quiet", false, ""},
-                      ParseCase{{"-"}, Run, 0, "", "-", false, ""},
-                      ParseCase{{"--help"}, Help, 0, "", "", false, ""},
-                      ParseCase{{"-h", "--bogus"}, Help, 0, "", "", false, ""},
-                      ParseCase{{"a.txt", "--version"}, Version, 0, "", "", false, ""},
-                      ParseCase{{"--bogus", "a.txt"}, Wrong, 2, "Unknown option --bogus", "", false, ""},
-                      ParseCase{{"-q", "a.txt"}, Wrong, 2, "Unknown option -q", "", false, ""},
-                      ParseCase{{"a.txt", "--help=x"}, Help, 0, "", "", false, ""},
-                      ParseCase{{"a.txt", "--quiet=yes"}, Wrong, 2, "--quiet takes no value", "", false, ""},
-                      ParseCase{{"a.txt", "--name"}, Wrong, 2, "--name needs a value", "", false, ""},
-                      ParseCase{{"a.txt", "--name="}, Wrong, 2, "--name must not be empty", "", false, ""},
-                      ParseCase{{}, Wrong, 2, "FILE is missing", "", false, ""},
-                      ParseCase{{"--quiet"}, Wrong, 2, "FILE is missing", "", false, ""},
-                      ParseCase{{"a.txt", "b.txt"}, Wrong, 2, "Unexpected argument b.txt", "", false, ""}));
+    ::testing::Values(
+        ParseCase{{"a.txt"}, Run, 0, "", "a.txt", false, ""},
+        ParseCase{{"--quiet", "a.txt", "--name", "x"}, Run, 0, "", "a.txt", true, "x"},
+        ParseCase{{"a.txt", "--quiet"}, Run, 0, "", "a.txt", true, ""},
+        ParseCase{{"--name=x=y", "a.txt"}, Run, 0, "", "a.txt", false, "x=y"},
+        ParseCase{{"--name", "--quiet", "a.txt"}, Run, 0, "", "a.txt", false, "--quiet"},
+        ParseCase{{"--", "--quiet"}, Run, 0, "", "--quiet", false, ""},
+        ParseCase{{"-"}, Run, 0, "", "-", false, ""}, ParseCase{{"--help"}, Help, 0, "", "", false, ""},
+        ParseCase{{"-h", "--bogus"}, Help, 0, "", "", false, ""},
+        ParseCase{{"a.txt", "--version"}, Version, 0, "", "", false, ""},
+        ParseCase{{"--bogus", "a.txt"}, Wrong, 2, "Unknown option --bogus", "", false, ""},
+        ParseCase{{"-q", "a.txt"}, Wrong, 2, "Unknown option -q", "", false, ""},
+        ParseCase{{"a.txt", "--help=x"}, Help, 0, "", "", false, ""},
+        ParseCase{{"a.txt", "--quiet=yes"}, Wrong, 2, "--quiet takes no value", "", false, ""},
+        ParseCase{{"a.txt", "--name"}, Wrong, 2, "--name needs a value", "", false, ""},
+        ParseCase{{"a.txt", "--name="}, Wrong, 2, "--name must not be empty", "", false, ""},
+        ParseCase{{}, Wrong, 2, "FILE is missing", "", false, ""},
+        ParseCase{{"--quiet"}, Wrong, 2, "FILE is missing", "", false, ""},
+        ParseCase{{"a.txt", "b.txt"}, Wrong, 2, "Unexpected argument b.txt", "", false, ""},
+        ParseCase{{"--tag", "a.txt"}, Run, 0, "", "a.txt", false, "", "plain"},
+        ParseCase{{"a.txt", "--tag=red"}, Run, 0, "", "a.txt", false, "", "red"},
+        ParseCase{{"--tag", "a.txt", "b.txt"}, Wrong, 2, "Unexpected argument b.txt", "", false, ""}));
 
 TEST(ProgramUsageTest, ListsTheOperandsAndEveryOptionInColumns) {
     TProbe probe;
@@ -91,6 +101,7 @@ TEST(ProgramUsageTest, ListsTheOperandsAndEveryOptionInColumns) {
                                                  "  --quiet      Say nothing\n"
                                                  "  --name NAME  Call it NAME\n"
                                                  "               and nothing else\n"
+                                                 "  --tag[=TAG]  Tag it (plain)\n"
                                                  "  -h, --help   Show this help and exit\n"
                                                  "  --version    Show the version and exit\n");
     EXPECT_EQ(ProgramVersion(ProbeOptions(probe)), "probe " VORLIX_VERSION "\n");

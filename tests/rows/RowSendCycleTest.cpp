@@ -355,6 +355,27 @@ TEST_F(RowSendCycleTest, DismissingEndsTheNotificationOnShowOrAllAtOnce) {
     EXPECT_TRUE(cycle.State().Waiting.empty());
 }
 
+TEST_F(RowSendCycleTest, TheNextRowShowsAtOnceAndAfterANotificationTheRotationGoesOn) {
+    cycle.AddRow(Row("A", 60000));
+    cycle.AddRow(Row("B", 60000));
+    cycle.AddRow(Row("C", 60000));
+    cycle.SetPause(false);
+    Run(200);
+    cycle.ShowNextRow();
+    EXPECT_EQ(client.Sent, (std::vector<std::string>{"-i50", Shown("A"), Shown("B")}));
+    EXPECT_EQ(cycle.State().RowIndex, 1u);
+    EXPECT_NEAR(cycle.GaugeValue(), 60.0, 0.001) << "B has its whole display time";
+    ASSERT_TRUE(cycle.Notify(Row("N", 300)));
+    cycle.ShowNextRow();
+    EXPECT_EQ(client.Sent.back(), Shown("N")) << "the notification keeps its time";
+    Run(500);
+    EXPECT_EQ(client.Sent,
+              (std::vector<std::string>{"-i50", Shown("A"), Shown("B"), Shown("N"), Shown("C")}));
+    ASSERT_TRUE(cycle.Notify(Row("M", 300)));
+    Run(500);
+    EXPECT_EQ(client.Sent.back(), Shown("C")) << "an interrupted row comes back as before";
+}
+
 TEST_F(RowSendCycleTest, ANotificationUntilDismissedEndsAfterADayAtMost) {
     cycle.AddRow(Row("A", 5000));
     cycle.SetPause(false);
@@ -678,6 +699,37 @@ TEST_F(RowSendCycleRulesTest, BrightnessWindowsReplaceTheDisplaysBrightnessWhile
     EXPECT_EQ(SentTexts(client.Sent), (std::vector<std::string>{"-i50", "A", "-i20", "B", "A", "-i50", "B"}));
     EXPECT_EQ(display.Brightness(), 50);
     EXPECT_EQ(cycle.BrightnessNow(), 50u);
+}
+
+// A brightness set for now goes out at once and holds until a brightness window starts or ends;
+// a paused display gets it with its next row.
+TEST_F(RowSendCycleRulesTest, ABrightnessSetForNowHoldsUntilABrightnessWindowStartsOrEnds) {
+    clock.Set(At(2026, 12, 9, 21, 0, 0));
+    cycle.AddRow(Row("A"));
+    cycle.AddRow(Row("B"));
+    cycle.SetRules(ParseRowRules(R"({"brightness": [{"from": "22:00", "to": "06:00", "value": 20}]})"));
+    cycle.SetPause(false);
+    Run(200);
+    cycle.SetBrightness(80);
+    EXPECT_EQ(cycle.BrightnessNow(), 80u);
+    Run(1000);
+    clock.Set(At(2026, 12, 9, 22, 0, 0));
+    Run(1200);
+    cycle.SetBrightness(90);
+    Run(1200);
+    clock.Set(At(2026, 12, 10, 6, 0, 0));
+    Run(1200);
+    EXPECT_EQ(SentTexts(client.Sent),
+              (std::vector<std::string>{"-i50", "A", "-i80", "B", "-i20", "A", "-i90", "B", "-i50", "A"}));
+
+    cycle.SetPause(true);
+    cycle.SetBrightness(10);
+    EXPECT_EQ(client.Sent.size(), 10u) << "a paused display is sent nothing";
+    cycle.SetPause(false);
+    Run(1000);
+    EXPECT_EQ(SentTexts(client.Sent).back(), "B");
+    EXPECT_EQ(SentTexts(client.Sent)[10], "-i10");
+    EXPECT_EQ(display.Brightness(), 50) << "the record keeps its own";
 }
 
 // Each row carries its rule: the file written again names each rule's row by its place and text

@@ -71,6 +71,7 @@ int Run(int argc, char* argv[]) {
             std::cerr << failure.what() << "\n";
             return 1;
         }
+        mqttOptions.ConsoleUrl = ConsoleUrl(*api, server->Port());
         window.HandleLogMessage("API", server->ListeningMessage());
         if (const std::string warning = ApiClearTextWarning(*api); !warning.empty()) {
             window.HandleLogMessage("API", warning);

@@ -150,6 +150,7 @@ int Run(int argc, char** argv) {
             return Fail(failure.what());
         }
         runningApi = server.get();
+        options.Mqtt.ConsoleUrl = ConsoleUrl(*api, server->Port());
         printer.Print("API", server->ListeningMessage());
         if (const std::string warning = ApiClearTextWarning(*api); !warning.empty()) {
             printer.Print("API", warning);
