@@ -197,6 +197,12 @@ def start_browser(width=1280, height=900):
         _cannot_start("%s: %s" % (type(error).__name__, error))
 
 
+def emulate_width(browser, width, height=800):
+    """A viewport `width` CSS pixels wide as a phone has it (a headless window has a least width)."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+
+
 def _cannot_start(reason):
     message = "The browser cannot start, so the web console's browser tests do not run: " + reason
     if os.environ.get("CI"):

@@ -15,7 +15,7 @@ function notificationForm(name) {
   const form = el("form", { className: "notify", "aria-label": "Meddelande" },
     el("h2", {}, "Meddelande"),
     el("div", { className: "fields" },
-      field("Text", el("input", { name: "text", required: true, maxLength: 500 })),
+      field("Text", el("input", { name: "text", required: true, maxLength: 500 }), "wide"),
       field("Fält", choice("area", labels.area, 2)),
       field("Färg", choice("color", labels.colors, 1)),
       field("Bakgrund", choice("background", labels.colors, 0)),

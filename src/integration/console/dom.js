@@ -18,9 +18,9 @@ export function el(tag, properties = {}, ...children) {
   return element;
 }
 
-// A labelled field: the label's text above the control.
-export function field(text, control) {
-  return el("label", { className: "field" }, el("span", {}, text), control);
+// A labelled field: the label's text above the control; "wide" or "narrow" as `size` says.
+export function field(text, control, size = "") {
+  return el("label", { className: ("field " + size).trim() }, el("span", {}, text), control);
 }
 
 // A drop-down list of [code, label] pairs with `value` chosen.

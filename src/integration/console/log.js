@@ -23,7 +23,7 @@ export function showLog(main, scope) {
   filter.addEventListener("input", render);
   level.addEventListener("change", render);
   main.append(el("h1", {}, "Logg"),
-    el("div", { className: "fields" }, field("Filter", filter), field("Nivå", level)),
+    el("div", { className: "fields" }, field("Filter", filter, "wide"), field("Nivå", level, "narrow")),
     list);
   scope.add(onEvent("log", (line) => {
     lines.unshift(line);

@@ -84,7 +84,7 @@ export function rowEditor(name, row, sourceNames, save, close, scope) {
   const form = el("form", { className: "editor", "aria-label": row ? "Ändra rad " + (row.index + 1) : "Ny rad" },
     el("h2", {}, row ? "Ändra rad " + (row.index + 1) : "Ny rad"),
     el("div", { className: "fields" },
-      field("Text/Parameterval", textInput(shown.text)),
+      field("Text/Parameterval", textInput(shown.text), "wide"),
       el("label", { className: "toggle" }, input("parameter", { type: "checkbox", checked: shown.parameter }), "Datakälla"),
       field("Font", choice("size", labels.area, shown.size)),
       field("Justering", choice("align", labels.align, shown.align)),
