@@ -114,7 +114,7 @@ TApiAnswer TApiRoutes::Call(const TSessionGateway::TOperation& operation, const 
 TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
     // The operations run later on the driver's thread, perhaps after this request has given up
     // waiting: they hold copies of what they need.
-    static const std::array<TRoute, 12> routes{{
+    static const std::array<TRoute, 13> routes{{
         {{"healthz"},
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
@@ -145,6 +145,11 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
                  [name = names[0], lines = ReadSourceValue(request.Body)](TSessionOperations& operations) {
                      return operations.SetSourceValue(name, lines);
                  });
+         }},
+        {{"api", "v1", "log"},
+         "GET",
+         [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
+             return self.Call([](TSessionOperations& operations) { return operations.Log(); });
          }},
         {{"api", "v1", "displays"},
          "GET",

@@ -7,8 +7,6 @@
 #include "platform/SprintF.h"
 #include "session/DisplaySession.h"
 
-#include <set>
-
 using json = nlohmann::ordered_json;
 
 TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
@@ -20,11 +18,11 @@ TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
            FTopics.AnyDisplayDismiss()},
           [this](const std::string& topic, std::string payload) { Received(topic, std::move(payload)); },
           [this](const std::string& source, const std::string& message) { FSession.Log(source, message); }) {
-    FSession.SetOnTicked([this] { PublishChanges(); });
+    FOnTicked = FSession.AddOnTicked([this] { PublishChanges(); });
 }
 
 TMqttBridge::~TMqttBridge() {
-    FSession.SetOnTicked({});
+    FSession.RemoveOnTicked(FOnTicked);
 }
 
 void TMqttBridge::Received(const std::string& topic, std::string payload) {
@@ -55,40 +53,28 @@ bool TMqttBridge::Public(const json& source) const {
 }
 
 void TMqttBridge::PublishChanges() {
-    std::set<std::string> topics;
     for (const json& display : FOperations.Displays().Document) {
-        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), display, topics);
+        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), display);
     }
     for (const json& source : FOperations.Sources().Document) {
         if (Public(source)) {
             PublishIfChanged(FTopics.SourceValue(source.value("name", "")),
                              {{"lines", source.value("lines", json::array())},
-                              {"changed", source.value("changed", json(nullptr))}},
-                             topics);
+                              {"changed", source.value("changed", json(nullptr))}});
         }
     }
     // A display or source that is gone (after a reload, say) must not live on in the broker's
     // retained state: an empty retained message removes it there.
-    std::erase_if(FPublished, [&](const auto& published) {
-        if (topics.contains(published.first)) {
-            return false;
-        }
-        FLink.Publish({published.first, "", true});
-        return true;
-    });
+    for (const std::string& topic : FPublished.EndRound()) {
+        FLink.Publish({topic, "", true});
+    }
 }
 
-void TMqttBridge::PublishIfChanged(const std::string& topic, const json& document,
-                                   std::set<std::string>& taken) {
-    // Names that differ only in '/', '+' or '#' share a topic: the first keeps it, rather than
-    // each replacing the other on every tick.
-    if (!taken.insert(topic).second) {
-        return;
-    }
+void TMqttBridge::PublishIfChanged(const std::string& topic, const json& document) {
+    // Names that differ only in '/', '+' or '#' share a topic: the first offered in a round keeps
+    // it, rather than each replacing the other on every tick.
     std::string payload = JsonText(document);
-    std::string& published = FPublished[topic];
-    if (published != payload) {
-        published = payload;
+    if (FPublished.Changed(topic, payload)) {
         FLink.Publish({topic, std::move(payload), true});
     }
 }

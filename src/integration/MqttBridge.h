@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integration/DocumentChanges.h"
 #include "integration/MqttLink.h"
 #include "integration/MqttOptions.h"
 #include "integration/MqttRequests.h"
@@ -8,8 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
-#include <set>
+#include <cstddef>
 #include <string>
 
 class TDisplaySession;
@@ -44,9 +44,7 @@ private:
     void Carry(const std::string& topic, const std::string& payload);
     void Reject(const std::string& topic, const std::string& reason);
     void PublishChanges();
-    // Publishes unless `topic` is among those `taken` in this round already, and adds it.
-    void PublishIfChanged(const std::string& topic, const nlohmann::ordered_json& document,
-                          std::set<std::string>& taken);
+    void PublishIfChanged(const std::string& topic, const nlohmann::ordered_json& document);
     bool Public(const nlohmann::ordered_json& source) const;
 
     const TMqttTopics FTopics;
@@ -56,7 +54,8 @@ private:
     TMqttRequests FRequests;
     TDisplaySession& FSession;
     // What each state and value topic was given last; the driving thread's.
-    std::map<std::string, std::string> FPublished;
+    TDocumentChanges FPublished;
+    std::size_t FOnTicked = 0;
     // Last: its thread calls back into the members above.
     TMqttLink FLink;
 };

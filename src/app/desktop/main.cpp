@@ -3,6 +3,7 @@
 #include "app/ProgramEnd.h"
 #include "integration/ApiServer.h"
 #include "integration/MqttBridge.h"
+#include "integration/SessionEvents.h"
 #include "integration/SessionGateway.h"
 #include "platform/ProgramOptions.h"
 #include "ui/FormMultiDisplaysUI.h"
@@ -64,6 +65,7 @@ int Run(int argc, char* argv[]) {
     // Declared after the window, so that it stops before the window's session goes.
     const TSessionGateway gateway(window.Session());
     std::unique_ptr<TApiServer> server;
+    std::unique_ptr<TSessionEvents> events;
     if (api) {
         try {
             server = std::make_unique<TApiServer>(*api, gateway);
@@ -71,9 +73,10 @@ int Run(int argc, char* argv[]) {
             std::cerr << failure.what() << "\n";
             return 1;
         }
-        window.HandleLogMessage("API", server->ListeningMessage());
+        events = std::make_unique<TSessionEvents>(window.Session(), server->Events());
+        window.Session().Log("API", server->ListeningMessage());
         if (const std::string warning = ApiClearTextWarning(*api); !warning.empty()) {
-            window.HandleLogMessage("API", warning);
+            window.Session().Log("API", warning);
         }
     }
     std::unique_ptr<TMqttBridge> bridge;
