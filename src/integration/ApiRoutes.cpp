@@ -179,7 +179,7 @@ TApiAnswer TApiRoutes::CallForPicture(TPictureOperation operation, int zoom) con
 TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
     // The operations run later on the driver's thread, perhaps after this request has given up
     // waiting: they hold copies of what they need.
-    static const std::array<TRoute, 22> routes{{
+    static const std::array<TRoute, 23> routes{{
         {{"healthz"},
          "GET",
          [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
@@ -210,6 +210,11 @@ TApiAnswer TApiRoutes::Answer(const TApiRequest& request) const {
                  [name = names[0], lines = ReadSourceValue(request.Body)](TSessionOperations& operations) {
                      return operations.SetSourceValue(name, lines);
                  });
+         }},
+        {{"api", "v1", "log"},
+         "GET",
+         [](const TApiRoutes& self, const TApiRequest&, const TNames&) {
+             return self.Call([](TSessionOperations& operations) { return operations.Log(); });
          }},
         {{"api", "v1", "displays"},
          "GET",

@@ -4,6 +4,7 @@
 // new clients. So is their TLS, which ApiTls sets up on each.
 #include "integration/ApiServer.h"
 
+#include "integration/ApiEventStreams.h"
 #include "integration/ApiRoutes.h"
 #include "integration/ApiTls.h"
 #include "integration/ApiWorkerSlots.h"
@@ -49,6 +50,15 @@ namespace {
 
 using TTime = std::chrono::steady_clock::time_point;
 constexpr auto IdleTime = std::chrono::seconds(TApiServer::IdleSeconds);
+// On every answer: the console's pages run only their own scripts and styles, reach only this
+// server, and may not be framed; nothing is sniffed into another type or told where it came from.
+constexpr std::array<std::pair<const char*, const char*>, 3> SecurityHeaders{{
+    {"Content-Security-Policy", "default-src 'none'; script-src 'self'; style-src 'self'; "
+                                "img-src 'self' blob: data:; connect-src 'self'; form-action 'self'; "
+                                "frame-ancestors 'none'; base-uri 'none'"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Referrer-Policy", "no-referrer"},
+}};
 // The request line and the headers together; more ends the connection.
 constexpr std::size_t MaxHeadBytes = 64 * 1024;
 // A body as sent: room for any body of MaxRequestBytes, even in chunks of one byte each. httplib
@@ -69,13 +79,8 @@ std::string SocketAddressText(const sockaddr_storage& address, int& port) {
     return text;
 }
 
-// A plain socket's answer `result` to a transfer without waiting, as TLS's: an empty socket buffer
-// (or a full one) waits for `waits`.
-TByteTransfer SocketOutcome(ssize_t result, short waits) {
-    if (result > 0) {
-        return {static_cast<std::size_t>(result), 0};
-    }
-    return {0, result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? waits : short{0}};
+bool IsEventsPath(const std::vector<std::string>& path) {
+    return path == std::vector<std::string>{"api", "v1", "events"};
 }
 
 // Whether a header line is one httplib is not to see: Range, since the API always answers whole,
@@ -191,8 +196,9 @@ public:
         }
         for (;;) {
             const TByteTransfer sent =
-                FTls != nullptr ? FTls->Write(ptr, size)
-                                : SocketOutcome(::send(FFd, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT), POLLOUT);
+                FTls != nullptr
+                    ? FTls->Write(ptr, size)
+                    : SocketTransfer(::send(FFd, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT), POLLOUT);
             if (sent.Bytes > 0) {
                 return static_cast<ssize_t>(sent.Bytes);
             }
@@ -232,7 +238,7 @@ private:
             const TByteTransfer received =
                 FTls != nullptr
                     ? FTls->Read(FBuffer.data(), FBuffer.size())
-                    : SocketOutcome(::recv(FFd, FBuffer.data(), FBuffer.size(), MSG_DONTWAIT), POLLIN);
+                    : SocketTransfer(::recv(FFd, FBuffer.data(), FBuffer.size(), MSG_DONTWAIT), POLLIN);
             if (received.Bytes > 0) {
                 FEnd = received.Bytes;
                 return true;
@@ -317,11 +323,13 @@ private:
 
 // What the worker learns of the request it serves, to know whether the connection may carry
 // another: a request that was not understood, or whose body was left unread, ends it.
+// A request for the event stream that was granted one carries on as that stream.
 struct TRequestContext {
     const TConnectionStream* Stream = nullptr;
     bool Routed = false;
     bool HasBody = false;
     bool BodyRead = false;
+    std::shared_ptr<TEventHub::TStream> Events;
 };
 // Each worker serves one request at a time, from start to end, on its own thread.
 thread_local TRequestContext* ServedRequest = nullptr;
@@ -434,6 +442,7 @@ public:
 
     std::uint16_t Port() const { return FPort; }
     const std::string& Address() const { return FAddress; }
+    const std::shared_ptr<TEventHub>& Events() const { return FEvents; }
     TApiTls* Tls() const { return FTls.get(); }
 
 private:
@@ -470,9 +479,14 @@ private:
             // httplib has read the body of these methods before calling.
             ServedRequest->BodyRead =
                 request.method == "PUT" || request.method == "POST" || request.method == "PATCH";
+            std::vector<std::string> path = ApiPathSegments(request.target);
+            if (request.method == "GET" && IsEventsPath(path)) {
+                OpenEvents(response);
+                return;
+            }
             const std::size_t query = request.target.find('?');
             Write(response,
-                  FRoutes.Answer({request.method, ApiPathSegments(request.target), request.body,
+                  FRoutes.Answer({request.method, std::move(path), request.body,
                                   query == std::string::npos ? "" : request.target.substr(query + 1)}));
         };
         const std::string anyPath = "[\\s\\S]*";
@@ -491,10 +505,35 @@ private:
                 Write(response, TApiRoutes::Error(response.status, ReasonOf(response.status)));
             }
         });
+        FEngine.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+            for (const auto& [name, value] : SecurityHeaders) {
+                response.set_header(name, value);
+            }
+            // The events go on until the connection ends.
+            if (ServedRequest->Events) {
+                response.headers.erase("Content-Length");
+                response.headers.erase("Keep-Alive");
+                response.set_header("Connection", "close");
+            }
+        });
         FEngine.set_exception_handler(
             [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
                 Write(response, TApiRoutes::Error(500, "The request failed inside the program"));
             });
+    }
+
+    // The answer's head for a stream of events, which the stream side carries on once it is
+    // written; 503 when as many streams are open as may be.
+    void OpenEvents(httplib::Response& response) const {
+        ServedRequest->Events = FEvents->Open();
+        if (!ServedRequest->Events) {
+            Write(response, TApiRoutes::Error(503, SprintF("At most %d event streams may be open at once",
+                                                           static_cast<int>(TEventHub::MaxStreams))));
+            return;
+        }
+        response.status = 200;
+        response.set_header("Content-Type", "text/event-stream");
+        response.set_header("Cache-Control", "no-store");
     }
 
     void Work(std::size_t worker) {
@@ -522,7 +561,7 @@ private:
             if (connection.Fd() >= 0) {
                 const int on = 1;
                 setsockopt(connection.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-                Serve(connection.Fd(), worker);
+                Serve(std::move(connection), worker);
             } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED && errno != EINTR) {
                 // Out of descriptors or memory: wait a little instead of spinning.
                 std::array<pollfd, 1> stop{{{FStop.Fd(), POLLIN, 0}}};
@@ -531,22 +570,24 @@ private:
         }
     }
 
-    void Serve(int fd, std::size_t worker) {
-        if (!FTls) {
-            TConnectionStream stream(fd, FStop.Fd(), FRequestTime, nullptr);
-            ServeRequests(stream, worker);
+    // The connection's requests; when one of them opens an event stream, the stream side carries
+    // the connection on.
+    void Serve(TFileDescriptor connection, std::size_t worker) {
+        std::unique_ptr<TTlsSession> tls = FTls ? FTls->Accept(connection.Fd()) : nullptr;
+        if (FTls && !tls) {
             return;
         }
-        const std::unique_ptr<TTlsSession> tls = FTls->Accept(fd);
-        if (tls) {
-            TConnectionStream stream(fd, FStop.Fd(), FRequestTime, tls.get());
-            ServeRequests(stream, worker);
+        TConnectionStream stream(connection.Fd(), FStop.Fd(), FRequestTime, tls.get());
+        if (std::shared_ptr<TEventHub::TStream> events = ServeRequests(stream, worker)) {
+            FStreams.Take(std::move(connection), std::move(tls), std::move(events));
+        } else if (tls) {
             tls->Close();
         }
     }
 
-    // The connection's requests, one after the other, while it may carry another.
-    void ServeRequests(TConnectionStream& stream, std::size_t worker) {
+    // The connection's requests, one after the other, while it may carry another; the event stream
+    // that the last one opened, if it did.
+    std::shared_ptr<TEventHub::TStream> ServeRequests(TConnectionStream& stream, std::size_t worker) {
         for (int served = 0; served < RequestsPerConnection && AwaitRequest(stream, worker); ++served) {
             stream.StartRequest();
             TRequestContext context;
@@ -555,11 +596,19 @@ private:
             bool closed = false;
             const bool written = FEngine.ServeOne(stream, served + 1 == RequestsPerConnection, closed);
             ServedRequest = nullptr;
+            if (context.Events && !written) {
+                FEvents->Close(context.Events);
+                return nullptr;
+            }
+            if (context.Events) {
+                return context.Events;
+            }
             if (!written || closed || stream.Late() || !context.Routed ||
                 (context.HasBody && !context.BodyRead)) {
-                return;
+                return nullptr;
             }
         }
+        return nullptr;
     }
 
     // Waits up to IdleTime for the connection's next request, its first included; false when the
@@ -594,6 +643,8 @@ private:
     const std::unique_ptr<TApiTls> FTls;
     TFileDescriptor FListener;
     TFileDescriptor FStop;
+    const std::shared_ptr<TEventHub> FEvents = std::make_shared<TEventHub>();
+    TApiEventStreams FStreams{*FEvents, FStop.Fd()};
     THttpEngine FEngine;
     TApiWorkerSlots FSlots{MaxConnections};
     std::vector<std::thread> FWorkers;
@@ -607,6 +658,10 @@ TApiServer::~TApiServer() = default;
 
 std::uint16_t TApiServer::Port() const {
     return FImpl->Port();
+}
+
+std::shared_ptr<TEventHub> TApiServer::Events() const {
+    return FImpl->Events();
 }
 
 std::string TApiServer::ListeningMessage() const {

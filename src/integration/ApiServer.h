@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class TEventHub;
 class TSessionGateway;
 
 // A request target's path segments after the leading slash, each percent-decoded, without the
@@ -22,6 +23,12 @@ std::vector<std::string> ApiPathSegments(const std::string& target);
 // next request is closed for a new client. Requests reach the session only through the gateway.
 // Listening starts with the object and ends when it goes. With a TLS certificate and key in the
 // settings it serves HTTPS only.
+//
+// GET /api/v1/events answers with a stream of the events of Events() (Server-Sent Events): such a
+// connection leaves its worker and goes on beside the MaxConnections, TEventHub::MaxStreams at
+// most, until the client goes, falls behind by a whole buffer, or the server stops. Every answer
+// carries headers that keep a browser from running, framing or sniffing anything but the
+// program's own files.
 class TApiServer {
 public:
     static constexpr std::size_t MaxConnections = 16;
@@ -36,6 +43,8 @@ public:
     TApiServer(const TApiServer&) = delete;
     TApiServer& operator=(const TApiServer&) = delete;
 
+    // What the streams of GET /api/v1/events carry: whoever publishes on it may outlive the server.
+    std::shared_ptr<TEventHub> Events() const;
     // The port listened on: the one asked for, or the free one taken for port 0.
     std::uint16_t Port() const;
     // "API listening on ADDRESS:PORT", and " over HTTPS" with TLS.

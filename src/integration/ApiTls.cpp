@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <vector>
 
@@ -115,6 +116,13 @@ std::shared_ptr<SSL_CTX> LoadContext(const std::string& certificateFile, const s
 }
 
 } // namespace
+
+TByteTransfer SocketTransfer(long result, short waits) {
+    if (result > 0) {
+        return {static_cast<std::size_t>(result), 0};
+    }
+    return {0, result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? waits : short{0}};
+}
 
 TTlsSession::~TTlsSession() {
     SSL_free(FSsl);

@@ -17,6 +17,10 @@ struct TByteTransfer {
     short Waits = 0;
 };
 
+// A plain socket's answer `result` to a transfer without waiting (send or recv with MSG_DONTWAIT),
+// as TLS's: an empty socket buffer (or a full one) waits for `waits`.
+TByteTransfer SocketTransfer(long result, short waits);
+
 // The server's side of TLS on one accepted, non-blocking socket. The handshake happens within the
 // first reads and writes. One thread at a time.
 class TTlsSession {

@@ -7,8 +7,6 @@
 #include "platform/SprintF.h"
 #include "session/DisplaySession.h"
 
-#include <set>
-
 using json = nlohmann::ordered_json;
 
 TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
@@ -21,11 +19,11 @@ TMqttBridge::TMqttBridge(const TMqttOptions& options, TDisplaySession& session)
           options, Subscriptions(),
           [this](const std::string& topic, std::string payload) { Received(topic, std::move(payload)); },
           [this](const std::string& source, const std::string& message) { FSession.Log(source, message); }) {
-    FSession.SetOnTicked([this] { PublishChanges(); });
+    FOnTicked = FSession.AddOnTicked([this] { PublishChanges(); });
 }
 
 TMqttBridge::~TMqttBridge() {
-    FSession.SetOnTicked({});
+    FSession.RemoveOnTicked(FOnTicked);
 }
 
 std::vector<std::string> TMqttBridge::Subscriptions() const {
@@ -75,7 +73,7 @@ bool TMqttBridge::Public(const json& source) const {
 }
 
 void TMqttBridge::Rediscover() {
-    for (const auto& [topic, payload] : FPublished) {
+    for (const auto& [topic, payload] : FPublished.Texts()) {
         if (FDiscovery->IsDeviceTopic(topic)) {
             FLink.Publish({topic, payload, true});
         }
@@ -83,47 +81,35 @@ void TMqttBridge::Rediscover() {
 }
 
 void TMqttBridge::PublishChanges() {
-    std::set<std::string> topics;
     const json displays = FOperations.Displays().Document;
     for (const json& display : displays) {
-        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), JsonText(display), topics);
+        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), JsonText(display));
     }
     json published = json::array();
     for (const json& source : FOperations.Sources().Document) {
         if (Public(source)) {
             PublishIfChanged(FTopics.SourceValue(source.value("name", "")),
                              JsonText({{"lines", source.value("lines", json::array())},
-                                       {"changed", source.value("changed", json(nullptr))}}),
-                             topics);
+                                       {"changed", source.value("changed", json(nullptr))}}));
             published.push_back(source);
         }
     }
     if (FDiscovery) {
         for (auto& [topic, payload] : FDiscovery->Messages(displays, published)) {
-            PublishIfChanged(topic, std::move(payload), topics);
+            PublishIfChanged(topic, std::move(payload));
         }
     }
     // A display or source that is gone (after a reload, say) must not live on in the broker's
     // retained state: an empty retained message removes it there.
-    std::erase_if(FPublished, [&](const auto& published) {
-        if (topics.contains(published.first)) {
-            return false;
-        }
-        FLink.Publish({published.first, "", true});
-        return true;
-    });
+    for (const std::string& topic : FPublished.EndRound()) {
+        FLink.Publish({topic, "", true});
+    }
 }
 
-void TMqttBridge::PublishIfChanged(const std::string& topic, std::string payload,
-                                   std::set<std::string>& taken) {
-    // Names that differ only in '/', '+' or '#' share a topic: the first keeps it, rather than
-    // each replacing the other on every tick.
-    if (!taken.insert(topic).second) {
-        return;
-    }
-    std::string& published = FPublished[topic];
-    if (published != payload) {
-        published = payload;
+void TMqttBridge::PublishIfChanged(const std::string& topic, std::string payload) {
+    // Names that differ only in '/', '+' or '#' share a topic: the first offered in a round keeps
+    // it, rather than each replacing the other on every tick.
+    if (FPublished.Changed(topic, payload)) {
         FLink.Publish({topic, std::move(payload), true});
     }
 }

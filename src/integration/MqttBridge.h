@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integration/DocumentChanges.h"
 #include "integration/HomeAssistantDiscovery.h"
 #include "integration/MqttLink.h"
 #include "integration/MqttOptions.h"
@@ -9,9 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
+#include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,7 @@ private:
     void Carry(const std::string& topic, const std::string& payload);
     void Reject(const std::string& topic, const std::string& reason);
     void PublishChanges();
-    // Publishes unless `topic` is among those `taken` in this round already, and adds it.
-    void PublishIfChanged(const std::string& topic, std::string payload, std::set<std::string>& taken);
+    void PublishIfChanged(const std::string& topic, std::string payload);
     bool Public(const nlohmann::ordered_json& source) const;
     // Sends every device message again.
     void Rediscover();
@@ -67,7 +66,8 @@ private:
     TMqttRequests FRequests;
     TDisplaySession& FSession;
     // What each state and value topic was given last; the driving thread's.
-    std::map<std::string, std::string> FPublished;
+    TDocumentChanges FPublished;
+    std::size_t FOnTicked = 0;
     // Last: its thread calls back into the members above.
     TMqttLink FLink;
 };

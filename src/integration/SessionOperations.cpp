@@ -194,6 +194,12 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
+json LogEntryDocument(const TLogEntry& entry) {
+    return {{"time", IsoDateTimeText(entry.Time)},
+            {"level", entry.Error ? "error" : "info"},
+            {"text", entry.Text}};
+}
+
 TOutcome TSessionOperations::Sources() const {
     json sources = json::array();
     for (const TDisplayDataSourceBase* source : FSession.Model().GetDatasources()) {
@@ -241,6 +247,14 @@ TOutcome TSessionOperations::SetSourceValue(const std::string& name, const std::
             SprintF("The source \"%s\" has its new value, but the configuration could not be saved", name));
     }
     return Source(name);
+}
+
+TOutcome TSessionOperations::Log() const {
+    json lines = json::array();
+    for (const TLogEntry& entry : FSession.LogLines()) {
+        lines.push_back(LogEntryDocument(entry));
+    }
+    return TOutcome::Answer(std::move(lines));
 }
 
 TOutcome TSessionOperations::Displays() const {

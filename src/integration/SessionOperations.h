@@ -19,6 +19,10 @@ class TDisplayMirrors;
 class TDisplaySession;
 class TEditedRows;
 class TRowEdits;
+struct TLogEntry;
+
+// A log line as the API gives it: {"time", "level": "error" or "info", "text"}.
+nlohmann::ordered_json LogEntryDocument(const TLogEntry& entry);
 
 // What outside requests may do with a running session: set a source's value, interrupt a display
 // with a notification, and read the sources' and displays' state as JSON documents. Runs on the
@@ -98,6 +102,9 @@ public:
     // Gives the row at `index` the rule (nothing: none) and saves: refused, changing nothing, when
     // the save fails.
     TOutcome SetRowRule(const std::string& displayName, std::size_t index, std::optional<TRowRule> rule);
+
+    // The latest log lines, newest first (at most MaxLogLines), each a LogEntryDocument.
+    TOutcome Log() const;
 
     // Per display and per source counters in the Prometheus text format.
     std::string Metrics() const;

@@ -44,7 +44,8 @@ bool Exists(const fs::path& path) {
 } // namespace
 
 TDisplaySession::TDisplaySession(std::string directory, TDLogMessage log, const TClock& clock)
-    : FDirectory(std::move(directory)), FLog(std::move(log)), FClock(clock),
+    : FDirectory(std::move(directory)), FLogHandler(std::move(log)), FClock(clock),
+      FLog([this](const std::string& source, const std::string& message) { Log(source, message); }),
       FWork([this](const std::exception& failure) {
           Log("Main", FormatLogText(LogType_Error, failure.what()));
       }) {}
@@ -356,13 +357,21 @@ void TDisplaySession::SendTick() {
             Log(cycle->Name(), FormatLogText(LogType_Error, error.what()));
         }
     }
-    if (FOnTicked) {
+    ReportState();
+}
+
+void TDisplaySession::ReportState() {
+    FOnTicked.Call();
+}
+
+std::size_t TDisplaySession::AddOnTicked(std::function<void()> onTicked) {
+    return FOnTicked.Add([this, onTicked = std::move(onTicked)] {
         try {
-            FOnTicked();
+            onTicked();
         } catch (const std::exception& error) {
             Log("Main", FormatLogText(LogType_Error, error.what()));
         }
-    }
+    });
 }
 
 void TDisplaySession::SetConnected(bool connected) {
@@ -452,7 +461,10 @@ TRowSendCycle* TDisplaySession::Cycle(const std::string& displayName) const {
 }
 
 void TDisplaySession::Log(const std::string& source, const std::string& message) const {
-    if (FLog) {
-        FLog(source, message);
+    if (FLogHandler) {
+        FLogHandler(source, message);
     }
+    const TLogEntry entry = LogEntryOf(FClock.Now(), source, message);
+    FLogHistory.Add(entry);
+    FLogListeners.Call(entry);
 }

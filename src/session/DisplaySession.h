@@ -4,8 +4,10 @@
 #include "model/LocalViewModel.h"
 #include "platform/Clock.h"
 #include "platform/KnownFiles.h"
+#include "platform/Listeners.h"
 #include "rows/RowSendCycle.h"
 #include "session/ConfigurationDraft.h"
+#include "session/LogHistory.h"
 #include "session/ModelSourceReadings.h"
 #include "session/RowEdits.h"
 #include "session/WorkQueue.h"
@@ -64,10 +66,15 @@ public:
     void CollectTick();
     // How long the latest collection pass took.
     std::chrono::nanoseconds LastPassDuration() const { return FLastPassDuration; }
-    // One tick of every send cycle, then the hook set with SetOnTicked.
+    // One tick of every send cycle, then ReportState.
     void SendTick();
-    // Runs on the driver's thread after every SendTick, for whoever reports the displays' state.
-    void SetOnTicked(std::function<void()> onTicked) { FOnTicked = std::move(onTicked); }
+    // Runs the hooks added with AddOnTicked: after every SendTick, and after work that other threads
+    // posted has run, so that a change made from outside is reported at once.
+    void ReportState();
+    // A hook for whoever reports the displays' state, run on the driver's thread; the number that
+    // removes it. Hooks run in the order added; a failing one is logged and the others still run.
+    std::size_t AddOnTicked(std::function<void()> onTicked);
+    void RemoveOnTicked(std::size_t id) { FOnTicked.Remove(id); }
     // Every configuration string a display's client took, as TRowSendCycle::SetOnSent gives it,
     // with the display's name: for whoever mirrors the displays. Driver thread.
     using TSent = std::function<void(const std::string& displayName, const std::string& configString,
@@ -112,8 +119,17 @@ public:
     // The display's rows as an edit is to reach them: its view, or `plain` (its cycle's rows).
     TEditedRows& RowsView(const std::string& displayName, TEditedRows& plain) const;
 
-    // A line for the session's log, from any thread.
+    // A line for the session's log, from any thread: to the handler given at construction, then
+    // into the log's history, then to each listener added.
     void Log(const std::string& source, const std::string& message) const;
+    // A listener to every log line from now on, called on the thread that logs it; the number that
+    // removes it.
+    std::size_t AddLogListener(std::function<void(const TLogEntry&)> listener) {
+        return FLogListeners.Add(std::move(listener));
+    }
+    void RemoveLogListener(std::size_t id) { FLogListeners.Remove(id); }
+    // The latest MaxLogLines lines, newest first.
+    std::vector<TLogEntry> LogLines() const { return FLogHistory.Lines(); }
 
 private:
     void LoadRows(TRowSendCycle& cycle);
@@ -146,8 +162,14 @@ private:
                        std::map<std::string, TRowSendCycle::TRows>& rows);
 
     const std::string FDirectory;
-    const TDLogMessage FLog;
+    const TDLogMessage FLogHandler;
     const TClock& FClock;
+    // Before everything that logs, so that they outlive its last line.
+    // Log is const: the history is the log's, not the session's state.
+    mutable TLogHistory FLogHistory;
+    TListeners<TLogEntry> FLogListeners;
+    // What every part of the session logs through: Log.
+    const TDLogMessage FLog;
     // Before the model: the clients' threads post to it until they are gone.
     TWorkQueue FWork;
     TLocalViewModel FModel;
@@ -169,7 +191,7 @@ private:
     // What SetConnected and SetPaused last asked for, for displays that a reload adds.
     bool FConnected = false;
     bool FPaused = true;
-    std::function<void()> FOnTicked;
+    TListeners<> FOnTicked;
     TSent FOnSent;
     // By display name: the view of a window that shows its rows.
     std::map<std::string, TEditedRows*> FRowsViews;

@@ -67,3 +67,7 @@ std::string LogLineCopyText(std::string_view line) {
 bool IsErrorLogMessage(std::string_view msg) {
     return LogTextLevel(msg) == LogType_Error;
 }
+
+TLogEntry LogEntryOf(TDateTime time, const std::string& source, const std::string& msg) {
+    return {time, IsErrorLogMessage(msg), LogLineText(source, msg)};
+}

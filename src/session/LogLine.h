@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DateTime.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,3 +21,12 @@ std::string LogLineCopyText(std::string_view line);
 // files it too: logged at the error level ("ERROR: ..."), or one of the session's own failure
 // messages ("Error while ...", "Exception during ...").
 bool IsErrorLogMessage(std::string_view msg);
+
+// A line of the log as the window lists it, with when it was logged and whether it reports a
+// failure.
+struct TLogEntry {
+    TDateTime Time = 0;
+    bool Error = false;
+    std::string Text;
+};
+TLogEntry LogEntryOf(TDateTime time, const std::string& source, const std::string& msg);

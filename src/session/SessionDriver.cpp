@@ -17,7 +17,13 @@ void TSessionDriver::StartTicks() {
 
 void TSessionDriver::RunDue() {
     TickIfDue();
-    FSession.Work().RunPending();
+    RunWork();
+}
+
+void TSessionDriver::RunWork() {
+    if (FSession.Work().RunPending() > 0) {
+        FSession.ReportState();
+    }
 }
 
 void TSessionDriver::TickIfDue() {
@@ -54,6 +60,6 @@ void TSessionDriver::Run() {
     while (!work.StopRequested()) {
         TickIfDue();
         work.WaitUntil(std::chrono::steady_clock::now() + *TimeToNextTick());
-        work.RunPending();
+        RunWork();
     }
 }

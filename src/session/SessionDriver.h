@@ -11,7 +11,8 @@ class TDisplaySession;
 
 // Drives a session, the same way in every program: every 100 ms a tick (a collection pass, then a
 // send tick, then the after-tick hook) and, in between, the work other threads post to the
-// session's queue, as soon as it arrives. The ticks keep a fixed schedule: each is due one interval
+// session's queue, as soon as it arrives, after which the session reports its state
+// (TDisplaySession::ReportState). The ticks keep a fixed schedule: each is due one interval
 // after the one before was due, however long that one took; a tick that comes late is not caught up
 // with a burst, the next one is then a whole interval away.
 //
@@ -42,6 +43,8 @@ public:
 
 private:
     void TickIfDue();
+    // The work posted, and the state it left reported.
+    void RunWork();
 
     TDisplaySession& FSession;
     const std::function<void()> FAfterTick;

@@ -99,7 +99,7 @@ TEST_F(SessionDriverTest, TicksOnAFixedScheduleWithoutCatchingUpLateTicks) {
 // The send tick finds the values of the pass of its own tick, and the hook comes after both.
 TEST_F(SessionDriverTest, EachTickCollectsThenSendsThenRunsTheHook) {
     std::vector<std::string> order;
-    session.SetOnTicked([&] { order.push_back("send " + ClockValue()); });
+    session.AddOnTicked([&] { order.push_back("send " + ClockValue()); });
     TSessionDriver ordered(
         session, [&] { order.push_back("after"); }, clock);
     ordered.StartTicks();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "integration/ApiServer.h"
+#include "integration/SessionEvents.h"
 #include "integration/SessionGateway.h"
 #include "session/DisplaySession.h"
 #include "session/SessionDriver.h"
@@ -42,13 +43,16 @@ public:
         FSession.SetConnected(true);
         FSession.SetPaused(false);
         FServer = std::make_unique<TApiServer>(api, FGateway, requestTime);
+        FEvents = std::make_unique<TSessionEvents>(FSession, FServer->Events());
         FDriver = std::thread([this] { TSessionDriver(FSession).Run(); });
     }
-    // The API goes first, so that no request waits for a driver that has stopped.
+    // The API goes first, so that no request waits for a driver that has stopped; the events once
+    // the driver, which publishes them, has.
     ~TRunningSession() {
         FServer.reset();
         FSession.Work().RequestStop();
         FDriver.join();
+        FEvents.reset();
     }
 
     std::string Url(const std::string& path) const {
@@ -57,6 +61,10 @@ public:
     std::uint16_t Port() const { return FServer->Port(); }
     // Runs `work` on the driver's thread and waits for it.
     template <typename TWork> void OnDriver(TWork work) { RunOnDriver(FSession, work); }
+    // A line for the session's log, as its parts log them.
+    void Log(const std::string& source, const std::string& message) { FSession.Log(source, message); }
+    // Stops the API at once, as the program does when it ends.
+    void StopApi() { FServer.reset(); }
 
 private:
     TDisplaySession FSession;
@@ -64,5 +72,6 @@ private:
     TDisplayMirrors FMirrors{FSession};
     const TSessionGateway FGateway{FSession, FMirrors};
     std::unique_ptr<TApiServer> FServer;
+    std::unique_ptr<TSessionEvents> FEvents;
     std::thread FDriver;
 };

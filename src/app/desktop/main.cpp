@@ -3,8 +3,10 @@
 #include "app/ProgramEnd.h"
 #include "integration/ApiServer.h"
 #include "integration/MqttBridge.h"
+#include "integration/SessionEvents.h"
 #include "integration/SessionGateway.h"
 #include "platform/ProgramOptions.h"
+#include "session/DisplaySession.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/WindowIcon.h"
 
@@ -64,6 +66,7 @@ int Run(int argc, char* argv[]) {
     // Declared after the window, so that it stops before the window's session goes.
     const TSessionGateway gateway(window.Session(), window.Mirrors());
     std::unique_ptr<TApiServer> server;
+    std::unique_ptr<TSessionEvents> events;
     if (api) {
         try {
             server = std::make_unique<TApiServer>(*api, gateway);
@@ -72,9 +75,10 @@ int Run(int argc, char* argv[]) {
             return 1;
         }
         mqttOptions.ConsoleUrl = ConsoleUrl(*api, server->Port());
-        window.HandleLogMessage("API", server->ListeningMessage());
+        events = std::make_unique<TSessionEvents>(window.Session(), server->Events());
+        window.Session().Log("API", server->ListeningMessage());
         if (const std::string warning = ApiClearTextWarning(*api); !warning.empty()) {
-            window.HandleLogMessage("API", warning);
+            window.Session().Log("API", warning);
         }
     }
     std::unique_ptr<TMqttBridge> bridge;

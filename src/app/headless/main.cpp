@@ -8,6 +8,7 @@
 #include "app/ProgramEnd.h"
 #include "integration/ApiServer.h"
 #include "integration/MqttBridge.h"
+#include "integration/SessionEvents.h"
 #include "integration/SessionGateway.h"
 #include "log/SyslogPriority.h"
 #include "platform/ServiceNotifier.h"
@@ -121,11 +122,11 @@ int Run(int argc, char** argv) {
     // The API once it runs. Set and read only on this thread, which drives the session and runs the
     // reloads; the driver has stopped before the API goes.
     TApiServer* runningApi = nullptr;
-    const auto reload = [&session, &runningApi, &printer] {
+    const auto reload = [&session, &runningApi] {
         session.Reload();
         if (runningApi != nullptr) {
             if (const std::string loaded = runningApi->ReloadCertificate(); !loaded.empty()) {
-                printer.Print("API", loaded);
+                session.Log("API", loaded);
             }
         }
     };
@@ -143,6 +144,7 @@ int Run(int argc, char** argv) {
     TDisplayMirrors mirrors(session);
     const TSessionGateway gateway(session, mirrors);
     std::unique_ptr<TApiServer> server;
+    std::unique_ptr<TSessionEvents> events;
     if (api) {
         try {
             server = std::make_unique<TApiServer>(*api, gateway);
@@ -151,9 +153,10 @@ int Run(int argc, char** argv) {
         }
         runningApi = server.get();
         options.Mqtt.ConsoleUrl = ConsoleUrl(*api, server->Port());
-        printer.Print("API", server->ListeningMessage());
+        events = std::make_unique<TSessionEvents>(session, server->Events());
+        session.Log("API", server->ListeningMessage());
         if (const std::string warning = ApiClearTextWarning(*api); !warning.empty()) {
-            printer.Print("API", warning);
+            session.Log("API", warning);
         }
     }
     std::unique_ptr<TMqttBridge> bridge;

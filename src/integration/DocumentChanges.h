@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// What changed since the last round among documents named by keys: each round, the documents of
+// now are offered one by one, and the round's end tells which keys were not offered any more.
+// For whoever reports the session's state after each tick.
+class TDocumentChanges {
+public:
+    // Whether `text` is news for `key`: the key was not offered yet in this round and its text
+    // differs from the one it had last (or it is new). Remembers the text.
+    bool Changed(const std::string& key, const std::string& text);
+    // Ends the round: the keys known before that were not offered in it, which are forgotten.
+    std::vector<std::string> EndRound();
+    // The text each key was given last.
+    const std::map<std::string, std::string>& Texts() const { return FLast; }
+
+private:
+    std::map<std::string, std::string> FLast;
+    std::set<std::string> FOffered;
+};

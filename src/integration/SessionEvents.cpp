@@ -1,0 +1,55 @@
+#include "integration/SessionEvents.h"
+
+#include "config/JsonText.h"
+#include "integration/EventHub.h"
+#include "session/DisplaySession.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// Each removed name, as the event `type` names it.
+void PublishRemoved(TEventHub& hub, const char* type, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        hub.Publish(type, {{"name", name}});
+    }
+}
+
+} // namespace
+
+TSessionEvents::TSessionEvents(TDisplaySession& session, std::shared_ptr<TEventHub> hub)
+    : FSession(session), FOperations(session), FHub(std::move(hub)) {
+    FOnTicked = FSession.AddOnTicked([this] { PublishChanges(); });
+    FOnLog = FSession.AddLogListener(
+        [hub = FHub](const TLogEntry& entry) { hub->Publish("log", LogEntryDocument(entry)); });
+}
+
+TSessionEvents::~TSessionEvents() {
+    FSession.RemoveLogListener(FOnLog);
+    FSession.RemoveOnTicked(FOnTicked);
+}
+
+void TSessionEvents::PublishChanges() {
+    for (const json& display : FOperations.Displays().Document) {
+        const std::string name = display.value("name", "");
+        if (FDisplays.Changed(name, JsonText(display))) {
+            FHub->Publish("display", display);
+        }
+        const json& sent = display["lastSent"];
+        if (FSent.Changed(name, JsonText(sent)) && !sent.is_null()) {
+            const json& row = display["currentRow"];
+            FHub->Publish("row", {{"display", name},
+                                  {"index", row.is_null() ? json(nullptr) : row["index"]},
+                                  {"command", row.is_null() ? json("") : row["command"]},
+                                  {"at", sent}});
+        }
+    }
+    PublishRemoved(*FHub, "display-removed", FDisplays.EndRound());
+    FSent.EndRound();
+    for (const json& source : FOperations.Sources().Document) {
+        if (FSources.Changed(source.value("name", ""), JsonText(source))) {
+            FHub->Publish("source", source);
+        }
+    }
+    PublishRemoved(*FHub, "source-removed", FSources.EndRound());
+}
