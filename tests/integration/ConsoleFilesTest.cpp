@@ -76,6 +76,9 @@ TEST(ConsoleFilesTest, ServedWithTheirTypesWithoutTheTokenWhichTheApiStillNeeds)
     EXPECT_EQ(refused.Header("Allow"), "GET");
     const auto page = client.Send("GET", running.Url("/"), "", token);
     EXPECT_EQ(page.Body, std::string(TConsoleFiles::Find({""})->Bytes));
+    // The page runs under the API's policy, which allows only its own scripts and styles.
+    EXPECT_NE(page.Header("Content-Security-Policy").find("script-src 'self'"), std::string::npos);
+    EXPECT_EQ(page.Header("X-Content-Type-Options"), "nosniff");
 }
 
 } // namespace

@@ -36,8 +36,10 @@ function notificationForm(name) {
   return form;
 }
 
-// What may change of a row while it stays as it is: whether it is on show and may show.
-const Passing = ["onShow", "showsNow", "reason", "reasonText"];
+// What may change of a row while it stays as it is: whether it is on show and may show, and the
+// texts, which show the values of sources.
+const Passing = ["onShow", "showsNow", "reason", "reasonText", "labels"];
+const Labelled = ["text", "size", "align", "foreground", "background", "scrollSpeed", "timeout"];
 
 // A row of the table as the window's table shows it, with its buttons. Whether it is on show
 // changes in place, so that a button keeps the keyboard's focus while rows go out.
@@ -50,10 +52,10 @@ class RowLine {
     this.mark = el("span", { className: "mark" }, row.rule ? el("span", { "aria-hidden": "true" }, "◷") : null);
     this.markText = el("span", { className: "hidden" });
     this.shows = el("td");
+    this.labelCells = Labelled.map(() => el("td"));
     this.element = tableRow(Captions, {}, [
       el("td", {}, this.mark, this.markText),
-      ...["text", "size", "align", "foreground", "background", "scrollSpeed", "timeout"].map((member) =>
-        el("td", {}, row.labels[member])),
+      ...this.labelCells,
       this.shows,
       el("td", { className: "actions" },
         button("Ändra", "Ändra", () => edit(row)),
@@ -67,6 +69,9 @@ class RowLine {
   }
 
   showState(row) {
+    Labelled.forEach((member, index) => {
+      this.labelCells[index].textContent = row.labels[member];
+    });
     this.element.className = row.onShow ? "on-show" : "";
     this.mark.className = row.onShow ? "mark on" : "mark";
     this.mark.title = row.onShow ? "Visas just nu" : "";
@@ -126,6 +131,9 @@ class RowsView {
     };
     if (!action) {
       this.openEditor(row);
+      return;
+    }
+    if (action === "delete" && !confirm("Ta bort rad " + (row.index + 1) + "?")) {
       return;
     }
     reported(this.status, async () => this.show(await runs[action]()), "Sparat");
