@@ -12,7 +12,7 @@ foreach(path ${FILES})
   string(APPEND entries "    {\"${name}\", std::string_view(\"${escaped}\", ${size})},\n")
 endforeach()
 list(LENGTH FILES count)
-file(WRITE "${OUTPUT}.new"
+file(WRITE "${OUTPUT}"
 "// Made by cmake/EmbedFiles.cmake from the web console's folder at build time.
 #include \"integration/ConsoleFiles.h\"
 
@@ -24,6 +24,3 @@ ${entries}    }};
     return files;
 }
 ")
-# Unchanged output keeps its time, so nothing is compiled again.
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")

@@ -142,7 +142,8 @@ class WithoutToken(unittest.TestCase):
         fill(form, "text", "Gamma")
         fill(form, "timeout", "700")
         form.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
-        wait(lambda: any("Gamma" in row.text for row in browser.find_elements(By.CSS_SELECTOR, "tbody tr")))
+        # Read at once: the rows are drawn again as rows go out.
+        wait(lambda: "Gamma" in browser.execute_script("return document.querySelector('tbody').textContent"))
         with open(self.config.rows_file("Hall"), encoding="utf-8-sig", errors="replace") as file:
             texts = [row["fields"]["Text"] for row in json.load(file)["fields"]["FItems"] if row]
         self.assertEqual(texts[-1], "Gamma")
