@@ -86,6 +86,15 @@ class LoopbackDisplay:
         self.listener.close()
 
 
+def refusing_address():
+    """An address on which nothing listens: connections to it are refused."""
+    probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    probe.bind(("127.0.0.1", 0))
+    address = "127.0.0.1:%d" % probe.getsockname()[1]
+    probe.close()
+    return address
+
+
 def _list_file(item_type, items):
     """A list file as the program writes it: each item's fields under its type."""
     entries = [{"type": item_type, "id": i + 2, "fields": fields} for i, fields in enumerate(items)]

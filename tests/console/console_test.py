@@ -10,7 +10,7 @@ import unittest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-from console_support import ConfigurationDir, LoopbackDisplay, Program, start_browser, text_row, wait_until
+from console_support import ConfigurationDir, LoopbackDisplay, Program, refusing_address, start_browser, text_row
 
 PROGRAM = None
 browser = None
@@ -71,7 +71,8 @@ def fill(form, name, value):
 
 
 class WithoutToken(unittest.TestCase):
-    """One program with two displays, one of them named with markup, and a REST source."""
+    """One program with three displays, one of them named with markup and one that refuses every
+    connection, and a REST source."""
 
     @classmethod
     def setUpClass(cls):
@@ -82,6 +83,7 @@ class WithoutToken(unittest.TestCase):
         cls.config.add_display("Hall", cls.hall.address,
                                [text_row("Alfa", 700), text_row("Counter", 700, parameter=True)])
         cls.config.add_display(HOSTILE_NAME, cls.foyer.address, [text_row("Foyer", 60000)])
+        cls.config.add_display("Kiosk", refusing_address(), [text_row("Kiosk", 60000)])
         cls.config.write()
         cls.program = Program(PROGRAM, cls.config.path)
 
@@ -99,14 +101,19 @@ class WithoutToken(unittest.TestCase):
         self.assertEqual(page_errors(), [])
 
     def test_the_overview_lists_every_display_with_its_state(self):
-        wait(lambda: len(browser.find_elements(By.CSS_SELECTOR, "article.card")) == 2)
+        wait(lambda: len(browser.find_elements(By.CSS_SELECTOR, "article.card")) == 3)
         names = [element.text for element in browser.find_elements(By.CSS_SELECTOR, "article.card .name")]
-        self.assertEqual(names, ["Hall", HOSTILE_NAME])
-        for name in names:
-            wait(lambda: "Uppkopplad, skickar rader" in card(name).find_element(By.CSS_SELECTOR, ".state").text)
+        self.assertEqual(names, ["Hall", HOSTILE_NAME, "Kiosk"])
+        # The window's words and colours.
+        states = {"Hall": ("Uppkopplad, skickar rader", "sending", "rgba(14, 197, 18, 1)"),
+                  HOSTILE_NAME: ("Uppkopplad, skickar rader", "sending", "rgba(14, 197, 18, 1)"),
+                  "Kiosk": ("Anslutningen misslyckades", "failed", "rgba(217, 32, 50, 1)")}
+        for name, (text, state, colour) in states.items():
+            wait(lambda: card(name).find_element(By.CSS_SELECTOR, ".state").text == text)
             dot = card(name).find_element(By.CSS_SELECTOR, ".dot")
-            self.assertEqual(dot.get_attribute("class"), "dot sending")
-            self.assertEqual(dot.value_of_css_property("background-color"), "rgba(14, 197, 18, 1)")
+            self.assertEqual(dot.get_attribute("class"), "dot " + state)
+            self.assertEqual(dot.value_of_css_property("background-color"), colour)
+        self.assertTrue(card("Kiosk").find_element(By.CSS_SELECTOR, ".error").text.startswith("Fel: "))
 
     def test_a_name_holding_markup_shows_as_text(self):
         wait(lambda: card(HOSTILE_NAME) is not None)
