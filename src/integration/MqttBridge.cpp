@@ -73,8 +73,7 @@ void TMqttBridge::PublishChanges() {
 void TMqttBridge::PublishIfChanged(const std::string& topic, const json& document) {
     // Names that differ only in '/', '+' or '#' share a topic: the first offered in a round keeps
     // it, rather than each replacing the other on every tick.
-    std::string payload = JsonText(document);
-    if (FPublished.Changed(topic, payload)) {
-        FLink.Publish({topic, std::move(payload), true});
+    if (FPublished.Changed(topic, document)) {
+        FLink.Publish({topic, JsonText(document), true});
     }
 }
