@@ -1,4 +1,5 @@
-// vorlix-headless as a process: its processor time while idle, and its start-up.
+// vorlix-headless as a process: its processor time while idle, alone and with readers of its
+// event stream, and its start-up.
 
 #include "BenchConfiguration.h"
 #include "LoopbackDisplays.h"
@@ -7,12 +8,16 @@
 #include "Samples.h"
 
 #include "support/ChildProcess.h"
+#include "support/EventStreamClient.h"
+#include "support/HeadlessApi.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,14 +46,35 @@ bool HoldsFirstRow(std::size_t display, const std::string& received) {
 }
 
 // `displays` displays, each with two rows of 60 s; once every display shows its first row, the
-// processor time over the measuring window.
-void HeadlessIdle(benchmark::State& state, std::size_t displayCount) {
+// processor time over the measuring window. With `streams`, the API is on and so many readers
+// hold its event stream open meanwhile.
+void HeadlessIdle(benchmark::State& state, std::size_t displayCount, std::size_t streams = 0) {
     const auto window = MeasuringWindow(state);
     TLoopbackDisplays displays(displayCount);
     TempDir directory;
     WriteConfiguration(directory, displays, 2, 60000);
+    std::vector<std::string> arguments{VORLIX_HEADLESS_PROGRAM, directory.Path().string()};
+    if (streams > 0) {
+        arguments.insert(arguments.begin() + 1, {"--api", "127.0.0.1:0"});
+    }
     for (auto _ : state) {
-        ChildProcess headless({VORLIX_HEADLESS_PROGRAM, directory.Path().string()});
+        ChildProcess headless(arguments);
+        std::vector<std::unique_ptr<TEventStreamClient>> readers;
+        if (streams > 0) {
+            const std::string url = HeadlessApiUrl(headless);
+            if (url.empty()) {
+                state.SkipWithError(("the API did not start: " + headless.Output()).c_str());
+                return;
+            }
+            const auto port = static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
+            while (readers.size() < streams) {
+                readers.push_back(std::make_unique<TEventStreamClient>(port));
+                if (!readers.back()->Head().starts_with("HTTP/1.1 200")) {
+                    state.SkipWithError("an event stream did not open");
+                    return;
+                }
+            }
+        }
         for (std::size_t display = 0; display < displays.Count(); ++display) {
             if (!displays.WaitFor(
                     display,
@@ -91,6 +117,11 @@ void HeadlessStartUp(benchmark::State& state) {
 
 // 60 s, so that the 0.1 % of the target (60 ms) is six of the system's 10 ms accounting steps.
 BENCHMARK_CAPTURE(HeadlessIdle, 10, 10)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(HeadlessIdle, 10_with_4_event_streams, 10, 4)
+    ->Arg(60)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(HeadlessIdle, 100, 100)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessStartUp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@ constexpr double IdleTargetPercent = 0.1;
 constexpr double IdleTargetPercent100 = 0.3;
 constexpr double StartUpTargetMsec = 150;
 constexpr double PushTargetMsec = 5;
+constexpr double EventTargetMsec = 20;
 constexpr double IsolationDifferenceTargetMsec = 10;
 constexpr double PassIntervalTargetMsec = 110;
 constexpr double ManySourcesStartUpTargetMsec = 1000;
@@ -182,6 +183,9 @@ void TSummary::AddHeadless(std::vector<TRow>& rows) const {
     const auto idle = Value("HeadlessIdle/10", "cpu_percent");
     rows.push_back(AtMost("Idle processor use, 10 displays, vorlix-headless", idle, "% of a core", 2,
                           IdleTargetPercent, "%"));
+    rows.push_back(AtMost("The same with the API on and 4 event streams open",
+                          Value("HeadlessIdle/10_with_4_event_streams", "cpu_percent"), "% of a core", 2,
+                          IdleTargetPercent, "%"));
     const auto idle100 = Value("HeadlessIdle/100", "cpu_percent");
     rows.push_back(AtMost("Idle processor use, 100 displays, vorlix-headless", idle100, "% of a core", 2,
                           IdleTargetPercent100, "%"));
@@ -264,6 +268,10 @@ void TSummary::AddApi(std::vector<TRow>& rows) const {
     rows.push_back({"Push to pixels over the HTTP API, median of 1000", Shown(median, "ms"), "", ""});
     rows.push_back(
         AtMost("Push to pixels over the HTTP API, 99th percentile", p99, "ms", 3, PushTargetMsec, "ms"));
+    rows.push_back({"Source PUT to its event on the stream, median of 1000",
+                    Shown(Value("PutToEvent", "median_ms"), "ms"), "", ""});
+    rows.push_back(AtMost("Source PUT to its event on the stream, 99th percentile",
+                          Value("PutToEvent", "p99_ms"), "ms", 3, EventTargetMsec, "ms"));
     const auto reports = Value("DisplayReports", "requests_per_second");
     rows.push_back({"GET /api/v1/displays, 10 displays, 4 clients", Shown(reports, "requests/s", 0), "", ""});
     const auto pace = Value("DisplayReports", "fewest_rows_per_second");

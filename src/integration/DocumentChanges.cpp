@@ -1,17 +1,17 @@
 #include "integration/DocumentChanges.h"
 
-bool TDocumentChanges::Changed(const std::string& key, const std::string& text) {
+bool TDocumentChanges::Changed(const std::string& key, const nlohmann::ordered_json& document) {
     if (!FOffered.insert(key).second) {
         return false;
     }
-    const auto [last, added] = FLast.try_emplace(key, text);
+    const auto [last, added] = FLast.try_emplace(key, document);
     if (added) {
         return true;
     }
-    if (last->second == text) {
+    if (last->second == document) {
         return false;
     }
-    last->second = text;
+    last->second = document;
     return true;
 }
 

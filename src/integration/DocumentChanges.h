@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <set>
 #include <string>
@@ -10,15 +12,16 @@
 // For whoever reports the session's state after each tick.
 class TDocumentChanges {
 public:
-    // Whether `text` is news for `key`: the key was not offered yet in this round and its text
-    // differs from the one it had last (or it is new). Remembers the text.
-    bool Changed(const std::string& key, const std::string& text);
+    // Whether `document` is news for `key`: the key was not offered yet in this round and its
+    // document differs from the one it had last (or it is new). Remembers the document. Compared as
+    // values, which costs less than writing each out every tick.
+    bool Changed(const std::string& key, const nlohmann::ordered_json& document);
     // Ends the round: the keys known before that were not offered in it, which are forgotten.
     std::vector<std::string> EndRound();
-    // The text each key was given last.
-    const std::map<std::string, std::string>& Texts() const { return FLast; }
+    // The document each key was given last.
+    const std::map<std::string, nlohmann::ordered_json>& Documents() const { return FLast; }
 
 private:
-    std::map<std::string, std::string> FLast;
+    std::map<std::string, nlohmann::ordered_json> FLast;
     std::set<std::string> FOffered;
 };

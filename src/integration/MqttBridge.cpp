@@ -73,9 +73,9 @@ bool TMqttBridge::Public(const json& source) const {
 }
 
 void TMqttBridge::Rediscover() {
-    for (const auto& [topic, payload] : FPublished.Texts()) {
+    for (const auto& [topic, payload] : FPublished.Documents()) {
         if (FDiscovery->IsDeviceTopic(topic)) {
-            FLink.Publish({topic, payload, true});
+            FLink.Publish({topic, payload.get<std::string>(), true});
         }
     }
 }
@@ -83,20 +83,20 @@ void TMqttBridge::Rediscover() {
 void TMqttBridge::PublishChanges() {
     const json displays = FOperations.Displays().Document;
     for (const json& display : displays) {
-        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), JsonText(display));
+        PublishIfChanged(FTopics.DisplayState(display.value("name", "")), display);
     }
     json published = json::array();
     for (const json& source : FOperations.Sources().Document) {
         if (Public(source)) {
             PublishIfChanged(FTopics.SourceValue(source.value("name", "")),
-                             JsonText({{"lines", source.value("lines", json::array())},
-                                       {"changed", source.value("changed", json(nullptr))}}));
+                             {{"lines", source.value("lines", json::array())},
+                              {"changed", source.value("changed", json(nullptr))}});
             published.push_back(source);
         }
     }
     if (FDiscovery) {
         for (auto& [topic, payload] : FDiscovery->Messages(displays, published)) {
-            PublishIfChanged(topic, std::move(payload));
+            PublishIfChanged(topic, json(std::move(payload)));
         }
     }
     // A display or source that is gone (after a reload, say) must not live on in the broker's
@@ -106,10 +106,10 @@ void TMqttBridge::PublishChanges() {
     }
 }
 
-void TMqttBridge::PublishIfChanged(const std::string& topic, std::string payload) {
+void TMqttBridge::PublishIfChanged(const std::string& topic, const json& document) {
     // Names that differ only in '/', '+' or '#' share a topic: the first offered in a round keeps
-    // it, rather than each replacing the other on every tick.
-    if (FPublished.Changed(topic, payload)) {
-        FLink.Publish({topic, std::move(payload), true});
+    // it, rather than each replacing the other on every tick. A text goes out as it is.
+    if (FPublished.Changed(topic, document)) {
+        FLink.Publish({topic, document.is_string() ? document.get<std::string>() : JsonText(document), true});
     }
 }

@@ -52,7 +52,7 @@ private:
     void Carry(const std::string& topic, const std::string& payload);
     void Reject(const std::string& topic, const std::string& reason);
     void PublishChanges();
-    void PublishIfChanged(const std::string& topic, std::string payload);
+    void PublishIfChanged(const std::string& topic, const nlohmann::ordered_json& document);
     bool Public(const nlohmann::ordered_json& source) const;
     // Sends every device message again.
     void Rediscover();

@@ -1,6 +1,5 @@
 #include "integration/SessionEvents.h"
 
-#include "config/JsonText.h"
 #include "integration/EventHub.h"
 #include "session/DisplaySession.h"
 
@@ -30,13 +29,18 @@ TSessionEvents::~TSessionEvents() {
 }
 
 void TSessionEvents::PublishChanges() {
+    // No one to tell: the documents are not even made. The first report once a reader comes gives
+    // what changed since the last one made.
+    if (FHub->OpenStreams() == 0) {
+        return;
+    }
     for (const json& display : FOperations.Displays().Document) {
         const std::string name = display.value("name", "");
-        if (FDisplays.Changed(name, JsonText(display))) {
+        if (FDisplays.Changed(name, display)) {
             FHub->Publish("display", display);
         }
         const json& sent = display["lastSent"];
-        if (FSent.Changed(name, JsonText(sent)) && !sent.is_null()) {
+        if (FSent.Changed(name, sent) && !sent.is_null()) {
             const json& row = display["currentRow"];
             FHub->Publish("row", {{"display", name},
                                   {"index", row.is_null() ? json(nullptr) : row["index"]},
@@ -47,7 +51,7 @@ void TSessionEvents::PublishChanges() {
     PublishRemoved(*FHub, "display-removed", FDisplays.EndRound());
     FSent.EndRound();
     for (const json& source : FOperations.Sources().Document) {
-        if (FSources.Changed(source.value("name", ""), JsonText(source))) {
+        if (FSources.Changed(source.value("name", ""), source)) {
             FHub->Publish("source", source);
         }
     }

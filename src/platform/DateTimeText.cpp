@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -429,8 +430,13 @@ std::string IsoDateTimeText(TDateTime value) {
     local.tm_min = parts.Minute;
     local.tm_sec = parts.Second;
     local.tm_isdst = -1;
-    // mktime settles the time zone and summer time of that moment, and with them the offset.
+    // mktime settles the time zone and summer time of that moment, and with them the offset. It
+    // reads the time-zone settings anew each time, rewriting the C library's copy of them; the C
+    // library locks that in a way ThreadSanitizer does not see, so the calls take turns here too.
+    static std::mutex timeZone;
+    std::unique_lock lock(timeZone);
     const long offset = std::mktime(&local) == -1 ? 0 : local.tm_gmtoff;
+    lock.unlock();
     const long minutes = (offset < 0 ? -offset : offset) / 60;
     return SprintF("%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", parts.Year, parts.Month, parts.Day,
                    parts.Hour, parts.Minute, parts.Second, parts.Millisecond, offset < 0 ? '-' : '+',

@@ -1,4 +1,5 @@
 #include "RawHttpConnection.h"
+#include "support/EventStreamClient.h"
 #include "support/HttpClient.h"
 #include "support/LoopbackDisplay.h"
 #include "support/RunningSession.h"
@@ -104,6 +105,23 @@ TEST_F(ApiServerTlsTest, ServesClientsThatTrustItsAuthorityAndStillAsksForTheTok
     EXPECT_THROW(stranger.Send("GET", plainUrl, "", {TlsAuthorization}), std::runtime_error)
         << "plain HTTP gets no answer";
     EXPECT_EQ(Get(client, "/healthz").Status, 200);
+}
+
+// A stream of events goes on over TLS after its answer's head, as any answer does.
+TEST_F(ApiServerTlsTest, AnEventStreamCarriesItsEventsOverTls) {
+    Start();
+    TEventStreamClient stream(running->Port(), {TlsAuthorization}, Authority());
+    const std::string head = stream.Head();
+    ASSERT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n")) << head;
+    EXPECT_NE(head.find("\r\nContent-Type: text/event-stream\r\n"), std::string::npos) << head;
+    const auto pushed =
+        client.Send("PUT", running->Url("/api/v1/sources/Counter"), R"({"value": "7"})", {TlsAuthorization});
+    ASSERT_EQ(pushed.Status, 200) << pushed.Body;
+    const auto source = stream.NextOf("source", "name", "Counter");
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->Data["lines"], nlohmann::ordered_json::array({"7"}));
+    running->StopApi();
+    EXPECT_TRUE(stream.EndedWithin(2s));
 }
 
 // Clients that keep their TLS connections open hold a worker each, and a new client still gets the

@@ -159,6 +159,8 @@ TEST_F(EventStreamTest, EachRowSentIsAnEventInTheOrderSent) {
 TEST_F(EventStreamTest, AReloadThatRemovesADisplayAndASourceSaysSo) {
     Start();
     auto stream = Open();
+    // The first reader gets every document as it is now.
+    ASSERT_TRUE(stream->NextOf("display", "name", "Foyer"));
     ConfigurationDir smaller;
     smaller.AddSource("Counter", DisplayDataSourceType_REST, 0, "");
     smaller.AddDisplay("Hall", DisplayType_Vorlix3Ip, hall.Address());

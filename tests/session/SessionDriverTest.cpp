@@ -4,6 +4,7 @@
 #include "log/DLogObject.h"
 #include "platform/DateTimeText.h"
 #include "session/DisplaySession.h"
+#include "session/LogLine.h"
 #include "support/ConfigurationDir.h"
 #include "support/TestClock.h"
 
@@ -124,6 +125,52 @@ TEST_F(SessionDriverTest, WorkPostedBetweenTicksRunsAtOnceAndLeavesTheScheduleAl
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(driver.NextTick(), TestClock::MonotonicStart + 100);
     EXPECT_EQ(driver.TimeToNextTick(), 60ms);
+}
+
+// Whoever reports the state hears of a change made from outside at once, not at the next tick; the
+// hooks run in the order added, a failing one stopping none of the others, and one removed no more.
+TEST_F(SessionDriverTest, WorkFromOutsideIsReportedAtOnceToEveryHookInTurn) {
+    std::vector<std::string> order;
+    const std::size_t first = session.AddOnTicked([&] { order.push_back("first"); });
+    session.AddOnTicked([] { throw std::runtime_error("the feed is gone"); });
+    session.AddOnTicked([&] { order.push_back("third"); });
+    driver.StartTicks();
+    driver.RunDue();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "third"}));
+    driver.RunDue();
+    EXPECT_EQ(order.size(), 2u) << "no work, no tick: nothing to report";
+    session.RemoveOnTicked(first);
+    session.Work().Post([] {});
+    driver.RunDue();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "third"}));
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(std::ranges::count(Lines(), "Main :" + FormatLogText(LogType_Error, "the feed is gone")), 2);
+}
+
+TEST_F(SessionDriverTest, EveryLogLineGoesToTheHandlerThenTheHistoryThenEachListenerInTurn) {
+    std::vector<std::string> heard;
+    const auto listener = [&](const std::string& name) {
+        return [&heard, name, this](const TLogEntry& entry) {
+            EXPECT_EQ(Lines().back(), entry.Text) << "the handler first";
+            EXPECT_EQ(session.LogLines().front().Text, entry.Text) << "then the history";
+            heard.push_back(name + (entry.Error ? " error " : " info ") + entry.Text);
+        };
+    };
+    const std::size_t first = session.AddLogListener(listener("first"));
+    session.AddLogListener(listener("second"));
+    session.Log("Probe", "one");
+    session.RemoveLogListener(first);
+    clock.Advance(1500);
+    session.Log("Probe", FormatLogText(LogType_Error, "two"));
+    const std::string two = LogLineText("Probe", FormatLogText(LogType_Error, "two"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first info Probe :one", "second info Probe :one",
+                                               "second error " + two}));
+    const std::vector<TLogEntry> history = session.LogLines();
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[0].Text, two);
+    EXPECT_EQ(history[0].Time, clock.Now());
+    EXPECT_EQ(history[1].Text, "Probe :one");
+    EXPECT_LT(history[1].Time, history[0].Time);
 }
 
 TEST_F(SessionDriverTest, AFailingHookIsLoggedAndTheTicksGoOn) {
