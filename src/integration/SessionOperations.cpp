@@ -68,12 +68,10 @@ json ShowsNowOfRows(const TRowSendCycle* cycle) {
 json RowOf(const TDisplaySession& session, const TRowSendCycle& cycle, std::size_t index,
            const std::vector<TRowVerdict>& verdicts) {
     const TConfigurationRow& row = *cycle.Rows()[index];
-    const bool onShow = cycle.State().RowIndex == index &&
-                        DisplayConnected(session.Model().GetDisplayClientFromCache(cycle.Name()));
     const TFrameDatasourceQuery values = [&session](const std::string& name) {
         return OneLineText(DatasourceQueryText(session.Model(), name));
     };
-    return RowDocument(row, index, verdicts[index], onShow, TRowViewTexts::Of(row, values));
+    return RowDocument(row, index, verdicts[index], row.Marked(), TRowViewTexts::Of(row, values));
 }
 
 json RowsDocument(const TDisplaySession& session, const TRowSendCycle& cycle) {
