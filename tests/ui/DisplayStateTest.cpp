@@ -2,11 +2,11 @@
 #include "support/ConfigurationDir.h"
 
 #include "clients/DisplayType.h"
+#include "simulator/DisplayMirrors.h"
 #include "simulator/SimDisplay.h"
 #include "simulator/SimServer.h"
 #include "support/LoopbackListener.h"
 #include "support/TestClock.h"
-#include "simulator/DisplayMirrors.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/LedDisplayView.h"
 #include "ui/RowTableModel.h"
