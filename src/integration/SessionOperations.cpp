@@ -413,9 +413,8 @@ TOutcome TSessionOperations::AddRow(const std::string& displayName, const json& 
 TOutcome TSessionOperations::ChangeRow(const std::string& displayName, std::size_t index,
                                        const json& document) {
     return EditRows(displayName, [&](TRowEdits& edits, TEditedRows& rows, std::optional<TOutcome>& refusal) {
-        refusal = index < static_cast<std::size_t>(rows.Count()) ? std::nullopt
-                                                                 : std::optional(NoRow(displayName, index));
-        if (refusal) {
+        if (index >= static_cast<std::size_t>(rows.Count())) {
+            refusal = NoRow(displayName, index);
             return false;
         }
         TConfigurationRow& row = rows.Row(static_cast<int>(index));
