@@ -60,7 +60,7 @@ std::optional<std::string> SoleQueryValue(const std::string& query, std::string_
     const std::string prefix = std::string(name) + "=";
     if (!query.starts_with(prefix)) {
         throw EVorlixError(
-            SprintF("This path takes only the query %s=: \"%s\" is not it", std::string(name), query));
+            SprintF("This path takes only the query %s=N: \"%s\" is not it", std::string(name), query));
     }
     return query.substr(prefix.size());
 }
@@ -161,7 +161,7 @@ TApiAnswer TApiRoutes::Call(const TSessionGateway::TOperation& operation, const 
 }
 
 TApiAnswer TApiRoutes::CallForPicture(TPictureOperation operation, int zoom) const {
-    // The operation may still be running when a call that gave up returns: it writes here.
+    // Shared with the operation, which holds what it uses (see Answer).
     auto picture = std::make_shared<std::optional<TLedPicture>>();
     const TApiAnswer answer =
         Call([operation = std::move(operation), picture](TSessionOperations& operations) {

@@ -11,7 +11,8 @@
 class TConfigurationRow;
 
 // A row as the API gives it: its place, its members, its rule, whether it may show now and why
-// not, whether it is on the display ("onShow"), and the texts the window's row table shows for it
+// not, whether it is marked as on the display ("onShow", as the row table marks it), and the texts the
+// window's row table shows for it
 // ("labels"). The same members, sent back, edit a row (RowFieldsOf).
 nlohmann::ordered_json RowDocument(const TConfigurationRow& row, std::size_t index,
                                    const TRowVerdict& verdict, bool onShow, const TRowViewTexts& labels);

@@ -69,12 +69,10 @@ json ShowsNowOfRows(const TRowSendCycle* cycle) {
 json RowOf(const TDisplaySession& session, const TRowSendCycle& cycle, std::size_t index,
            const std::vector<TRowVerdict>& verdicts) {
     const TConfigurationRow& row = *cycle.Rows()[index];
-    const bool onShow = cycle.State().RowIndex == index &&
-                        DisplayConnected(session.Model().GetDisplayClientFromCache(cycle.Name()));
     const TFrameDatasourceQuery values = [&session](const std::string& name) {
         return OneLineText(DatasourceQueryText(session.Model(), name));
     };
-    return RowDocument(row, index, verdicts[index], onShow, TRowViewTexts::Of(row, values));
+    return RowDocument(row, index, verdicts[index], row.Marked(), TRowViewTexts::Of(row, values));
 }
 
 json RowsDocument(const TDisplaySession& session, const TRowSendCycle& cycle) {
@@ -486,9 +484,8 @@ TOutcome TSessionOperations::AddRow(const std::string& displayName, const json& 
 TOutcome TSessionOperations::ChangeRow(const std::string& displayName, std::size_t index,
                                        const json& document) {
     return EditRows(displayName, [&](TRowEdits& edits, TEditedRows& rows, std::optional<TOutcome>& refusal) {
-        refusal = index < static_cast<std::size_t>(rows.Count()) ? std::nullopt
-                                                                 : std::optional(NoRow(displayName, index));
-        if (refusal) {
+        if (index >= static_cast<std::size_t>(rows.Count())) {
+            refusal = NoRow(displayName, index);
             return false;
         }
         TConfigurationRow& row = rows.Row(static_cast<int>(index));

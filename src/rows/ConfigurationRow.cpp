@@ -47,6 +47,7 @@ void TConfigurationRow::Change() const {
 }
 
 void TConfigurationRow::Mark(bool setmark) const {
+    FMarked = setmark;
     if (FMarkedChanged) {
         FMarkedChanged(setmark);
     }

@@ -41,6 +41,8 @@ public:
     void Change() const;
     // Raises OnMarkedChanged: the row went onto (true) or left (false) the display.
     void Mark(bool setmark) const;
+    // Whether the row was last marked as on the display.
+    bool Marked() const { return FMarked; }
 
     // The command string of this row on a display `width` pixels wide: clearing commands for the
     // showing areas the row overlaps (they leave `lastShowedAreas`), the area's geometry and font,
@@ -76,6 +78,7 @@ public:
 
 private:
     std::uint8_t FLastFetchedArea = 0;
+    mutable bool FMarked = false;
     TMarkedChanged FMarkedChanged;
     TChanged FChanged;
     std::uint8_t FScrollSpeed = 0;

@@ -211,9 +211,10 @@ TEST_F(ApiFramesTest, TheRowsMarkTheRowOnShowAndCarryTheTableTexts) {
     EXPECT_EQ(rows[0]["labels"], json::parse(R"({"text": "A", "size": "Stor, Hela Vorlix", "align": "Vänster",
         "foreground": "Röd", "background": "Ingen", "scrollSpeed": "Ingen", "timeout": "1000"})"));
 
+    // The row's time runs out and it cannot go out again.
     running->OnDriver([](TDisplaySession& session) { session.SetConnected(false); });
-    EXPECT_EQ(Document(Send("GET", "/api/v1/displays/Hall/rows"))[0]["onShow"], false)
-        << "a display not connected shows none";
+    EXPECT_TRUE(
+        WaitUntil([&] { return Document(Send("GET", "/api/v1/displays/Hall/rows"))[0]["onShow"] == false; }));
 }
 
 // Each edit runs at once, is in the rows file and goes out to the display; the answer is the rows

@@ -3,6 +3,7 @@
 
 #include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceBase.h"
+#include "integration/SessionOperations.h"
 #include "rows/RowsFile.h"
 #include "session/DisplaySession.h"
 #include "support/TestClock.h"
@@ -189,6 +190,25 @@ TEST_F(DisplayPageTest, DeletingAndMovingSaveAtOnce) {
     EXPECT_FALSE(EditorOpen()) << "the row open in the editor is gone";
     EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"C", "B"}));
     EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"C", "B"}));
+}
+
+// Row edits from outside (the HTTP API) go through the page's table, which follows each of them; one
+// that takes out the row open in the editor closes the editor.
+TEST_F(DisplayPageTest, RowEditsFromOutsideShowAtOnce) {
+    Open({"A", "B", "C"});
+    TSessionOperations operations(window->Session(), &window->Mirrors());
+    PressOnRow(1, "BtnChange");
+    ASSERT_TRUE(EditorOpen());
+    ASSERT_EQ(operations.AddRow("Hall", nlohmann::ordered_json::parse(R"({"text": "D"})"), 0).Kind,
+              TOutcome::Done);
+    EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"D", "A", "B", "C"}));
+    ASSERT_EQ(operations.MoveRow("Hall", 3, 1).Kind, TOutcome::Done);
+    EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"D", "C", "A", "B"}));
+    EXPECT_TRUE(EditorOpen());
+    ASSERT_EQ(operations.DeleteRow("Hall", 3).Kind, TOutcome::Done);
+    EXPECT_FALSE(EditorOpen()) << "the row open in the editor is gone";
+    EXPECT_EQ(RowViewTexts(page), (std::vector<std::string>{"D", "C", "A"}));
+    EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"D", "C", "A"}));
 }
 
 // A rows file that is there but does not load: the page says why and takes no rows, and saves made

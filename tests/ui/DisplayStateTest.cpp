@@ -2,6 +2,7 @@
 #include "support/ConfigurationDir.h"
 
 #include "clients/DisplayType.h"
+#include "simulator/DisplayMirrors.h"
 #include "simulator/SimDisplay.h"
 #include "simulator/SimServer.h"
 #include "support/LoopbackListener.h"
@@ -156,6 +157,9 @@ TEST_F(DisplayStateTest, TheMirrorShowsWhatTheDisplayReceives) {
         10000);
     EXPECT_TRUE(same) << "mirror:\n" << mirror->Frame().ToText() << "display:\n" << display.Frame().ToText();
     EXPECT_EQ(mirror->Display().Brightness(), display.Brightness());
+    const TDisplayMirrors::TMirror* shared = window->Mirrors().Find("Door");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(&mirror->Display(), shared->Display.get()) << "the page shows the mirror the API draws";
 }
 
 } // namespace
