@@ -66,6 +66,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "displays reached over a serial port or TCP/IP. The package holds the desktop\n"
   "program vorlix-client, vorlix-headless with its systemd service\n"
   "vorlix-headless@.service, and the virtual display vorlix-sim.")
+if(VORLIX_SUPPORT_URL)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VORLIX_SUPPORT_URL})
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

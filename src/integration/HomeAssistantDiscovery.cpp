@@ -93,8 +93,12 @@ json THomeAssistantDiscovery::Message(json device, json components) const {
     if (!FConsoleUrl.empty()) {
         device["cu"] = FConsoleUrl;
     }
+    json origin = {{"name", Program}, {"sw", VORLIX_VERSION}};
+    if (const std::string_view support = VORLIX_SUPPORT_URL; !support.empty()) {
+        origin["url"] = support;
+    }
     return {{"dev", std::move(device)},
-            {"o", {{"name", Program}, {"sw", VORLIX_VERSION}, {"url", VORLIX_SUPPORT_URL}}},
+            {"o", std::move(origin)},
             {"availability_topic", FTopics.Status()},
             {"qos", 1},
             {"cmps", std::move(components)}};

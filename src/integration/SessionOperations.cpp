@@ -99,7 +99,8 @@ json NotificationsDocument(const TRowSendCycle::TState& state) {
     return notifications;
 }
 
-// The text of what the display shows, with its references replaced as they went out.
+// The text of what the display shows, its references replaced by their values now (a changed value
+// is sent to the display at once).
 std::string ShownText(TDisplayClientBase* client, const std::string& command) {
     const std::string resolved = client != nullptr ? client->ResolvedConfigString(command) : command;
     for (const TCommandToken& token : SplitCommandLine(resolved)) {

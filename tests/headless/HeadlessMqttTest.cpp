@@ -29,9 +29,11 @@ protected:
         config.WriteRows("Hall", rows);
     }
 
-    std::unique_ptr<ChildProcess> Start() {
-        auto headless = std::make_unique<ChildProcess>(std::vector<std::string>{
-            VORLIX_HEADLESS_PROGRAM, config.Path(), "--mqtt", broker.Url(), "--mqtt-prefix", "site/a"});
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> arguments{VORLIX_HEADLESS_PROGRAM, config.Path(), "--mqtt", broker.Url(),
+                                           "--mqtt-prefix",         "site/a"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        auto headless = std::make_unique<ChildProcess>(arguments);
         EXPECT_TRUE(headless->WaitForOutput("MQTT :Connected to MQTT broker " + broker.Url(), 15s))
             << headless->Output();
         return headless;
@@ -87,6 +89,22 @@ TEST_F(HeadlessMqttTest, SaysOfflineWhenStopped) {
     headless->Signal(SIGTERM);
     EXPECT_EQ(headless->WaitForExit(5s), 0) << headless->Output();
     EXPECT_TRUE(StatusIs("offline"));
+}
+
+// Home Assistant finds the display as a device that links to the web console on the API's port.
+TEST_F(HeadlessMqttTest, AnnouncesTheDisplaysToHomeAssistantWithTheConsolesAddress) {
+    const auto headless = Start({"--api", "127.0.0.1:0", "--mqtt-discovery=ha"});
+    ASSERT_TRUE(headless->WaitForOutput("API :API listening on 127.0.0.1:", 5s)) << headless->Output();
+    const std::size_t listening = headless->Output().find("API listening on 127.0.0.1:");
+    const std::string port =
+        headless->Output().substr(listening + 27, headless->Output().find('\n', listening) - listening - 27);
+    const auto devices = broker.Subscribe("ha/device/+/config");
+    EXPECT_TRUE(devices->WaitForOutput(
+        R"(1 ha/device/site_a_Hall/config {"dev":{"ids":["site_a_Hall"],"name":"Hall",)", 5s))
+        << devices->Output();
+    EXPECT_TRUE(devices->WaitForOutput(R"("cu":"http://127.0.0.1:)" + port + R"(/"},)", 5s))
+        << port << ": " << devices->Output();
+    EXPECT_TRUE(devices->WaitForOutput(R"("availability_topic":"site/a/status")", 5s)) << devices->Output();
 }
 
 TEST(HeadlessMqttOptionsTest, ABadBrokerUrlIsAWrongCommandLine) {

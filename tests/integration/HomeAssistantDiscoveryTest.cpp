@@ -116,7 +116,7 @@ TEST_F(HomeAssistantDiscoveryTest, EachDisplayAndPublishedSourceIsADeviceWithIts
         "mdl": "Vorlix3 via TCP/IP, 64 LEDs wide", "sw": "VSIM 1.0", "cu": "http://sign.example:8080/"})"));
     EXPECT_EQ(hallDevice["o"]["name"], "vorlix-client");
     EXPECT_EQ(hallDevice["o"]["sw"], VORLIX_VERSION);
-    EXPECT_FALSE(hallDevice["o"]["url"].get<std::string>().empty());
+    EXPECT_EQ(hallDevice["o"].value("url", ""), VORLIX_SUPPORT_URL) << "the support page, when there is one";
     EXPECT_EQ(hallDevice["availability_topic"], "vorlix/status");
     const struct {
         const char* Key;
