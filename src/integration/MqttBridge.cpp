@@ -5,6 +5,7 @@
 #include "integration/PushRequests.h"
 #include "log/DLogObject.h"
 #include "platform/SprintF.h"
+#include "platform/UiText.h"
 #include "session/DisplaySession.h"
 
 #include <set>
@@ -38,6 +39,7 @@ void TMqttBridge::Received(const std::string& topic, std::string payload) {
 }
 
 void TMqttBridge::Carry(const std::string& topic, const std::string& payload) {
+    const TSwedishUiTexts swedish;
     for (const std::string& reason : TMqttRequests::RefusalReasons(FRequests.Carry(topic, payload))) {
         Reject(topic, reason);
     }
@@ -55,6 +57,7 @@ bool TMqttBridge::Public(const json& source) const {
 }
 
 void TMqttBridge::PublishChanges() {
+    const TSwedishUiTexts swedish;
     std::set<std::string> topics;
     for (const json& display : FOperations.Displays().Document) {
         PublishIfChanged(FTopics.DisplayState(display.value("name", "")), display, topics);
