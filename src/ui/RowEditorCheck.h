@@ -2,6 +2,7 @@
 
 #include "rows/RowEditorFields.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -17,4 +18,6 @@ struct TRowEditorCheck {
     bool TimeoutWrong = false;
     QStringList Problems;
     QString Correction;
+
+    Q_DECLARE_TR_FUNCTIONS(TRowEditorCheck)
 };

@@ -5,16 +5,23 @@
 #include "clients/DisplayType.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "datasources/DisplayDataSourceType.h"
+#include "platform/UiLanguage.h"
 #include "rows/RowRulesFile.h"
 #include "support/TestClock.h"
 #include "ui/FormMultiDisplaysUI.h"
+#include "ui/WindowTranslation.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -76,12 +83,42 @@ protected:
     std::unique_ptr<TFormMultiDisplays> window;
 };
 
+// Today's texts of the Swedish window, captured before it could speak English.
+QStringList SwedishTexts() {
+    QFile file(QStringLiteral(VORLIX_SOURCE_DIR "/tests/ui/swedish-window-texts.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The locale's variables as the program reads them, for one test.
+class TLocaleVariables {
+public:
+    explicit TLocaleVariables(const char* lang)
+        : FSaved{Saved("LC_ALL"), Saved("LC_MESSAGES"), Saved("LANG")} {
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        qputenv("LANG", lang);
+    }
+    ~TLocaleVariables() {
+        for (const auto& [name, value] : FSaved) {
+            if (value) {
+                qputenv(name, *value);
+            } else {
+                qunsetenv(name);
+            }
+        }
+    }
+
+private:
+    using TSaved = std::pair<const char*, std::optional<QByteArray>>;
+    static TSaved Saved(const char* name) {
+        return {name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt};
+    }
+    std::array<TSaved, 3> FSaved;
+};
+
 TEST_F(WindowLanguageTest, TheSwedishWindowShowsTheSameTextsAsBefore) {
-    const QString expectedPath = QStringLiteral(VORLIX_SOURCE_DIR "/tests/ui/swedish-window-texts.txt");
-    QFile expectedFile(expectedPath);
-    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly)) << expectedPath.toStdString();
-    const QStringList expected =
-        QString::fromUtf8(expectedFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expected = SwedishTexts();
     const QStringList shown = AllTexts();
     if (shown != expected) {
         // What the window shows now, to compare with the list by eye.
@@ -91,6 +128,46 @@ TEST_F(WindowLanguageTest, TheSwedishWindowShowsTheSameTextsAsBefore) {
         }
     }
     EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+// The language is chosen as the desktop program chooses it: --lang, or else the locale.
+TEST_F(WindowLanguageTest, TheLocaleOrTheLangOptionPutsTheWindowInEnglish) {
+    struct TCase {
+        const char* Lang;
+        std::vector<std::string> Arguments;
+        bool English;
+    };
+    const TCase cases[] = {{"en_US.UTF-8", {}, true},
+                           {"sv_SE.UTF-8", {"--lang", "en"}, true},
+                           {"en_GB.UTF-8", {"--lang=sv"}, false},
+                           {"de_DE.UTF-8", {}, false}};
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Lang);
+        const TLocaleVariables locale(test.Lang);
+        std::optional<TUiLanguage> language;
+        const TProgramOptions options{"vorlix-client", "", {}, {UiLanguageOption(language)}};
+        ASSERT_EQ(ParseProgramArguments(options, test.Arguments).Request, TProgramRequest::Run);
+        const TWindowTranslation translation(language.value_or(UiLanguageOfEnvironment(std::getenv)));
+        const QStringList shown = AllTexts();
+        window.reset();
+        if (!test.English) {
+            EXPECT_EQ(shown, SwedishTexts());
+            continue;
+        }
+        for (const char* line :
+             {"PanDisplayButtons/BtnDatasources\ttext\t&Data sources",
+              "PanDisplayButtons/PanConnected/CbConnected\ttext\t&Connected",
+              "SplitLog/PanMain/Frame_Hall/LblStatus\ttext\tNot connected",
+              "SplitLog/PanMain/Frame_Hall/PanFrames\tcell\tLarge, whole Vorlix",
+              "SplitLog/PanMain/Frame_Hall/PanFrames\tcell tip\tShows Sat, Sun 22:00–06:00",
+              "SourcesDialog/CbKind\titem\tExpression"}) {
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line;
+        }
+        // The configuration's names have no Swedish letters: any left would be a text not translated.
+        for (const QString& text : shown) {
+            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[åäöÅÄÖ]")))) << text.toStdString();
+        }
+    }
 }
 
 } // namespace
