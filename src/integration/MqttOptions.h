@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/Environment.h"
 #include "platform/ProgramOptions.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,5 +41,4 @@ void AddMqttProgramOptions(std::vector<TProgramOption>& table, TMqttOptions& opt
 // vorlix-<host>-<pid> when none was given, and the user and password from the credentials file or,
 // without one, from `environment` (VORLIX_MQTT_USER, VORLIX_MQTT_PASSWORD; it answers nullptr for
 // an unset variable). An unreadable or malformed credentials file fails with an EVorlixError.
-using TEnvironment = std::function<const char*(const char* name)>;
 void CompleteMqttOptions(TMqttOptions& options, const TEnvironment& environment);
