@@ -13,6 +13,8 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -150,6 +152,11 @@ TEST_F(WindowLanguageTest, TheLocaleOrTheLangOptionPutsTheWindowInEnglish) {
         const TWindowTranslation translation(language.value_or(UiLanguageOfEnvironment(std::getenv)));
         const QStringList shown = AllTexts();
         window.reset();
+        // Qt's own dialogs speak the window's language: those the program opens, such as "Bläddra…".
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(Find<QLabel>(&files, QStringLiteral("fileTypeLabel"))->text(),
+                  test.English ? "Files of type:" : "Filer av typen:");
         if (!test.English) {
             EXPECT_EQ(shown, SwedishTexts());
             continue;
