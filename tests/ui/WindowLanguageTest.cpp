@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,41 @@ TEST_F(WindowLanguageTest, TheLocaleOrTheLangOptionPutsTheWindowInEnglish) {
             EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[åäöÅÄÖ]")))) << text.toStdString();
         }
     }
+}
+
+// The placeholders of a text: printf's (%s, %d) in their order, Qt's (%1, %2) in any order.
+QStringList Placeholders(const QString& text) {
+    QStringList printf;
+    QStringList numbered;
+    for (const QRegularExpressionMatch& match :
+         QRegularExpression(QStringLiteral("%[sd]|%[1-9]")).globalMatch(text)) {
+        (match.captured().at(1).isDigit() ? numbered : printf) << match.captured();
+    }
+    numbered.sort();
+    return printf + numbered;
+}
+
+// A translation that lost or swapped a placeholder would fill in the wrong value, or fail.
+TEST(TranslationFileTest, EveryTranslationKeepsThePlaceholdersOfItsSource) {
+    QFile file(QStringLiteral(VORLIX_SOURCE_DIR "/src/ui/translations/vorlix_en.ts"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString source;
+    int translations = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString translation = xml.readElementText();
+            EXPECT_EQ(Placeholders(translation), Placeholders(source)) << source.toStdString();
+            ++translations;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(translations, 300);
 }
 
 } // namespace
