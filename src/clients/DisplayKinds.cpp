@@ -4,6 +4,7 @@
 #include "clients/DisplayClientVorlix3COM.h"
 #include "clients/DisplayClientVorlixTCPIP.h"
 #include "clients/StartedClient.h"
+#include "platform/UiText.h"
 
 #include <algorithm>
 #include <array>
@@ -23,17 +24,17 @@ std::unique_ptr<TDisplayClientBase> BuiltDebug(const TDisplayBase& displaybase, 
 constexpr std::array<TDisplayKind, 5> Kinds = {{
     {.Code = DisplayType_Vorlix3Ip,
      .Name = "DisplayType_Vorlix3Ip",
-     .Label = "Vorlix3 via TCP/IP",
+     .Label = VORLIX_UI_TEXT("DisplayKinds", "Vorlix3 via TCP/IP"),
      .Editor = TDisplaySettingsEditor::NetworkAddress,
      .Create = Built<TDisplayClientVorlixTCPIP>},
     {.Code = DisplayType_Vorlix3Com,
      .Name = "DisplayType_Vorlix3Com",
-     .Label = "Vorlix3 via serieport",
+     .Label = VORLIX_UI_TEXT("DisplayKinds", "Vorlix3 via serieport"),
      .Editor = TDisplaySettingsEditor::SerialPort,
      .Create = Built<TDisplayClientVorlix3COM>},
     {.Code = DisplayType_Debug,
      .Name = "DisplayType_Debug",
-     .Label = "Test (bara loggen)",
+     .Label = VORLIX_UI_TEXT("DisplayKinds", "Test (bara loggen)"),
      .Editor = TDisplaySettingsEditor::LogOnly,
      .Create = BuiltDebug},
     // Named in records, without a client.

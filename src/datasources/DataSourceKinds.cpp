@@ -8,6 +8,8 @@
 #include "datasources/DisplayDatasourceExpression.h"
 #include "datasources/JsonConfiguration.h"
 #include "datasources/SourceReferences.h"
+#include "platform/SprintF.h"
+#include "platform/UiText.h"
 
 #include <algorithm>
 #include <array>
@@ -26,97 +28,105 @@ std::unique_ptr<TDisplayDataSourceBase> BuiltPushed(const std::string& name, con
 }
 
 TProblems FileProblems(const std::string& path) {
-    return path.empty() ? TProblems{"Ange vilken fil värdet läses från"} : TProblems{};
+    return path.empty() ? TProblems{UiText("DataSourceKinds", "Ange vilken fil värdet läses från")}
+                        : TProblems{};
 }
 
 TProblems JsonProblems(const std::string& text) {
     const TJsonConfiguration configuration = SplitJsonConfiguration(text);
     TProblems problems;
     if (configuration.Url.empty()) {
-        problems.emplace_back("Ange adressen (URL)");
+        problems.emplace_back(UiText("DataSourceKinds", "Ange adressen (URL)"));
     }
     if (configuration.Member.empty()) {
-        problems.emplace_back("Ange medlemmens namn");
+        problems.emplace_back(UiText("DataSourceKinds", "Ange medlemmens namn"));
     }
     return problems;
 }
 
-std::string SwedishMessage(const TSyntaxError& error) {
+std::string SyntaxProblem(const TSyntaxError& error) {
     switch (error.Fault) {
     case TSyntaxFault::FactorExpected:
-        return "Uttrycket är ofullständigt: här saknas ett tal, en [källa], en funktion eller en (";
+        return UiText("DataSourceKinds",
+                      "Uttrycket är ofullständigt: här saknas ett tal, en [källa], en funktion eller en (");
     case TSyntaxFault::ParenthesisNotClosed:
-        return "En ( stängs aldrig: här saknas en )";
+        return UiText("DataSourceKinds", "En ( stängs aldrig: här saknas en )");
     case TSyntaxFault::FunctionWithoutParenthesis:
-        return "Efter funktionens namn ska ( och ett värde följa";
+        return UiText("DataSourceKinds", "Efter funktionens namn ska ( och ett värde följa");
     case TSyntaxFault::FunctionArgumentNotClosed:
-        return "Funktionens värde ska avslutas med )";
+        return UiText("DataSourceKinds", "Funktionens värde ska avslutas med )");
     case TSyntaxFault::UnknownSymbol:
-        return "Uttrycket kan inte läsas vid " + error.Symbol +
-               ": okänd funktion, eller ett tecken eller räknesätt saknas";
+        return SprintF(
+            UiText(
+                "DataSourceKinds",
+                "Uttrycket kan inte läsas vid %s: okänd funktion, eller ett tecken eller räknesätt saknas"),
+            error.Symbol);
     case TSyntaxFault::TooDeeplyNested:
-        return "Uttrycket har för många parenteser i varandra";
+        return UiText("DataSourceKinds", "Uttrycket har för många parenteser i varandra");
     case TSyntaxFault::TextNotClosed:
-        return "En text inom \" stängs aldrig: här saknas ett \"";
+        return UiText("DataSourceKinds", "En text inom \" stängs aldrig: här saknas ett \"");
     case TSyntaxFault::NumberExpected:
-        return "Det går inte att räkna med en text: här ska ett tal stå";
+        return UiText("DataSourceKinds", "Det går inte att räkna med en text: här ska ett tal stå");
     case TSyntaxFault::ParameterCount:
         if (error.Parameter == 0) {
-            return "Funktionen " + error.Symbol + " ska inte ha något värde";
+            return SprintF(UiText("DataSourceKinds", "Funktionen %s ska inte ha något värde"), error.Symbol);
         }
-        return "Funktionen " + error.Symbol + " ska ha " + std::to_string(error.Parameter) +
-               (error.Parameter == 1 ? " värde" : " värden, åtskilda med ;");
+        return SprintF(error.Parameter == 1
+                           ? UiText("DataSourceKinds", "Funktionen %s ska ha %d värde")
+                           : UiText("DataSourceKinds", "Funktionen %s ska ha %d värden, åtskilda med ;"),
+                       error.Symbol, error.Parameter);
     case TSyntaxFault::NumberParameterExpected:
-        return "Värde " + std::to_string(error.Parameter) + " till " + error.Symbol + " ska vara ett tal";
+        return SprintF(UiText("DataSourceKinds", "Värde %d till %s ska vara ett tal"), error.Parameter,
+                       error.Symbol);
     case TSyntaxFault::TextParameterExpected:
-        return "Värde " + std::to_string(error.Parameter) + " till " + error.Symbol +
-               " ska vara en text inom \"";
+        return SprintF(UiText("DataSourceKinds", "Värde %d till %s ska vara en text inom \""),
+                       error.Parameter, error.Symbol);
     case TSyntaxFault::InvalidNumber:
         break;
     }
-    return error.Symbol + " är inget tal med datorns decimaltecken";
+    return SprintF(UiText("DataSourceKinds", "%s är inget tal med datorns decimaltecken"), error.Symbol);
 }
 
 TProblems ExpressionProblems(const std::string& expression) {
     if (expression.empty()) {
-        return {"Ange ett uttryck"};
+        return {UiText("DataSourceKinds", "Ange ett uttryck")};
     }
     if (const auto error = TDisplayDatasourceExpression("", expression).SyntaxError()) {
-        return {SwedishMessage(*error)};
+        return {SyntaxProblem(*error)};
     }
     return {};
 }
 
 constexpr std::array<TDataSourceKind, 7> Kinds = {{
-    {.Code = DisplayDataSourceType_None, .Label = "Ingen"},
+    {.Code = DisplayDataSourceType_None, .Label = VORLIX_UI_TEXT("DataSourceKinds", "Ingen")},
     {.Code = DisplayDataSourceType_Static,
-     .Label = "Statiskt värde",
+     .Label = VORLIX_UI_TEXT("DataSourceKinds", "Statiskt värde"),
      .Editor = TSourceEditor::Value,
      .Create = Built<TDisplayDataSourceStatic>},
     {.Code = DisplayDataSourceType_File,
-     .Label = "Fil",
+     .Label = VORLIX_UI_TEXT("DataSourceKinds", "Fil"),
      .SuggestedInterval = 5000,
      .Editor = TSourceEditor::FilePath,
      .Create = Built<TDisplayDataSourceFile>,
      .ConfigurationProblems = FileProblems},
     {.Code = DisplayDataSourceType_REST,
-     .Label = "R/E/S/T",
+     .Label = VORLIX_UI_TEXT("DataSourceKinds", "R/E/S/T"),
      .Editor = TSourceEditor::Pushed,
      .Create = BuiltPushed},
     {.Code = DisplayDataSourceType_JSON,
-     .Label = "JSON källa",
+     .Label = VORLIX_UI_TEXT("DataSourceKinds", "JSON källa"),
      .SuggestedInterval = 1000,
      .Editor = TSourceEditor::UrlAndMember,
      .Create = Built<TDisplayDataSourceJSON>,
      .ConfigurationProblems = JsonProblems},
     {.Code = DisplayDataSourceType_SQL,
-     .Label = "SQL Databas",
+     .Label = VORLIX_UI_TEXT("DataSourceKinds", "SQL Databas"),
      .SuggestedInterval = 5000,
      .Editor = TSourceEditor::ConnectionAndQuery,
      // What is wrong with the configuration text the source logs when it is created.
      .Create = Built<TDisplayDataSourceSQL>},
     {.Code = DisplayDataSourceType_Expression,
-     .Label = "Uttryck",
+     .Label = VORLIX_UI_TEXT("DataSourceKinds", "Uttryck"),
      .SuggestedInterval = 1000,
      .Editor = TSourceEditor::Expression,
      .Create = Built<TDisplayDatasourceExpression>,

@@ -5,6 +5,7 @@
 #include "integration/PushRequests.h"
 #include "log/DLogObject.h"
 #include "platform/SprintF.h"
+#include "platform/UiText.h"
 #include "session/DisplaySession.h"
 
 using json = nlohmann::ordered_json;
@@ -50,6 +51,8 @@ void TMqttBridge::Received(const std::string& topic, std::string payload) {
 }
 
 void TMqttBridge::Carry(const std::string& topic, const std::string& payload) {
+    // Answers say what they say whatever language the window speaks.
+    const TSwedishUiTexts swedish;
     if (FDiscovery && topic == FDiscovery->StatusTopic()) {
         if (payload == "online") {
             Rediscover();
@@ -81,6 +84,7 @@ void TMqttBridge::Rediscover() {
 }
 
 void TMqttBridge::PublishChanges() {
+    const TSwedishUiTexts swedish;
     const json displays = FOperations.Displays().Document;
     for (const json& display : displays) {
         PublishIfChanged(FTopics.DisplayState(display.value("name", "")), display);

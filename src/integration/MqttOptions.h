@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/Environment.h"
 #include "platform/ProgramOptions.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,5 +47,4 @@ void AddMqttProgramOptions(std::vector<TProgramOption>& table, TMqttOptions& opt
 // credentials file or, without one, from `environment` (VORLIX_MQTT_USER, VORLIX_MQTT_PASSWORD; it
 // answers nullptr for an unset variable). These failures, and an unreadable or malformed
 // credentials file, are EVorlixErrors.
-using TEnvironment = std::function<const char*(const char* name)>;
 void CompleteMqttOptions(TMqttOptions& options, const TEnvironment& environment);

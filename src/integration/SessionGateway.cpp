@@ -1,5 +1,6 @@
 #include "integration/SessionGateway.h"
 
+#include "platform/UiText.h"
 #include "session/DisplaySession.h"
 
 #include <atomic>
@@ -40,6 +41,8 @@ TOutcome TSessionGateway::Call(TOperation operation) const {
             if (!call->Claim(TPendingCall::Running)) {
                 return;
             }
+            // Answers say what they say whatever language the window speaks.
+            const TSwedishUiTexts swedish;
             TSessionOperations operations(session, &mirrors);
             try {
                 call->Outcome.set_value(operation(operations));

@@ -4,23 +4,24 @@
 #include "datasources/DisplayDataSourceBase.h"
 #include "model/LocalViewModel.h"
 #include "platform/SprintF.h"
+#include "platform/UiText.h"
 
 #include <map>
 
 std::string DatasourceTypeLabel(int code) {
     const TDataSourceKind* kind = DataSourceKindOf(code);
-    return kind != nullptr ? kind->Label : std::to_string(code);
+    return kind != nullptr ? UiText("DataSourceKinds", kind->Label) : std::to_string(code);
 }
 
 std::string ValueTypeLabel(int code) {
-    static const std::map<int, std::string> labels = {
-        {TDisplayDataSourceBase::ValueType_Text, "Fritext"},
-        {TDisplayDataSourceBase::ValueType_Numeric, "Numreriskt värde"},
-        {TDisplayDataSourceBase::ValueType_Date, "Datum"},
-        {TDisplayDataSourceBase::ValueType_Time, "Tid"},
+    static const std::map<int, const char*> labels = {
+        {TDisplayDataSourceBase::ValueType_Text, VORLIX_UI_TEXT("DatasourceTexts", "Fritext")},
+        {TDisplayDataSourceBase::ValueType_Numeric, VORLIX_UI_TEXT("DatasourceTexts", "Numreriskt värde")},
+        {TDisplayDataSourceBase::ValueType_Date, VORLIX_UI_TEXT("DatasourceTexts", "Datum")},
+        {TDisplayDataSourceBase::ValueType_Time, VORLIX_UI_TEXT("DatasourceTexts", "Tid")},
     };
     const auto found = labels.find(code);
-    return found == labels.end() ? std::to_string(code) : found->second;
+    return found == labels.end() ? std::to_string(code) : UiText("DatasourceTexts", found->second);
 }
 
 std::string DatasourceValueText(const TDisplayDataSourceBase& source) {
@@ -37,7 +38,8 @@ std::string DatasourceEntryText(const TDisplayDataSourceBase& source) {
 
 std::string DatasourceQueryText(const TLocalViewModel& model, const std::string& name) {
     const TDisplayDataSourceBase* source = model.GetDatasourceFromCache(name);
-    return source != nullptr ? DatasourceValueText(*source) : SprintF("Hittar ej %s", name);
+    return source != nullptr ? DatasourceValueText(*source)
+                             : SprintF(UiText("DatasourceTexts", "Hittar ej %s"), name);
 }
 
 std::vector<TDisplayDataSourceBase*> ChangeableDatasources(const TLocalViewModel& model) {

@@ -3,6 +3,7 @@
 #include "datasources/DisplayDataSourceBase.h"
 #include "model/DatasourceTexts.h"
 #include "model/LocalViewModel.h"
+#include "platform/UiText.h"
 
 #include <exception>
 #include <limits>
@@ -10,7 +11,7 @@
 TSourceTrial::TSourceTrial(const TVDataSource& record, const TLocalViewModel& model)
     : FSource(TDisplayDataSourceBase::CreateDerived(record)) {
     if (!FSource) {
-        FResult = TResult{true, "Källan av den här typen ger inget värde"};
+        FResult = TResult{true, UiText("SourceTrial", "Källan av den här typen ger inget värde")};
         return;
     }
     // Due at once, and never again while the trial lasts.

@@ -1,27 +1,33 @@
 #include "rows/ConfigurationTexts.h"
 
 #include "platform/SprintF.h"
+#include "platform/UiText.h"
 #include "rows/SettingLookup.h"
 
 TConfigurationTexts::TConfigurationTexts() {
     FontSize = {
-        {2, "Stor, Hela Vorlix"},
-        {3, "Stor, Höger Vorlix yta"},
-        {4, "Stor, Vänster Vorlix yta"},
-        {0, "Liten, Övre Vorlix yta"},
-        {1, "Liten, Undre Vorlix yta "},
-        {5, "Liten, Vänster övre Vorlix yta"},
-        {6, "Liten, Vänster under Vorlix yta"},
-        {7, "Liten, Höger övre Vorlix yta"},
-        {8, "Liten, Höger under Vorlix yta"},
+        {2, UiText("ConfigurationTexts", "Stor, Hela Vorlix")},
+        {3, UiText("ConfigurationTexts", "Stor, Höger Vorlix yta")},
+        {4, UiText("ConfigurationTexts", "Stor, Vänster Vorlix yta")},
+        {0, UiText("ConfigurationTexts", "Liten, Övre Vorlix yta")},
+        {1, UiText("ConfigurationTexts", "Liten, Undre Vorlix yta ")},
+        {5, UiText("ConfigurationTexts", "Liten, Vänster övre Vorlix yta")},
+        {6, UiText("ConfigurationTexts", "Liten, Vänster under Vorlix yta")},
+        {7, UiText("ConfigurationTexts", "Liten, Höger övre Vorlix yta")},
+        {8, UiText("ConfigurationTexts", "Liten, Höger under Vorlix yta")},
     };
-    FontAlign = {{0, "Vänster"}, {1, "Höger"}, {2, "Center"}};
-    Colors = {{0, "Ingen"}, {1, "Röd"}, {2, "Grön"}, {3, "Gul"}};
-    ScrollSpeed.emplace_back(0, "Ingen");
+    FontAlign = {{0, UiText("ConfigurationTexts", "Vänster")},
+                 {1, UiText("ConfigurationTexts", "Höger")},
+                 {2, UiText("ConfigurationTexts", "Center")}};
+    Colors = {{0, UiText("ConfigurationTexts", "Ingen")},
+              {1, UiText("ConfigurationTexts", "Röd")},
+              {2, UiText("ConfigurationTexts", "Grön")},
+              {3, UiText("ConfigurationTexts", "Gul")}};
+    ScrollSpeed.emplace_back(0, UiText("ConfigurationTexts", "Ingen"));
     for (std::uint8_t code = 1; code <= 15; ++code) {
-        ScrollSpeed.emplace_back(code, SprintF("Hast.%d", code));
+        ScrollSpeed.emplace_back(code, SprintF(UiText("ConfigurationTexts", "Hast.%d"), code));
     }
-    ScrollSpeed.emplace_back(16, "Högsta");
+    ScrollSpeed.emplace_back(16, UiText("ConfigurationTexts", "Högsta"));
 }
 
 std::size_t TConfigurationTexts::GetSettingIndex(std::uint8_t key, const TSettingList& list) {
@@ -29,6 +35,10 @@ std::size_t TConfigurationTexts::GetSettingIndex(std::uint8_t key, const TSettin
 }
 
 const TConfigurationTexts& ConfigurationTexts() {
-    static const TConfigurationTexts texts;
-    return texts;
+    if (UiTextIsSwedish()) {
+        static const TConfigurationTexts swedish;
+        return swedish;
+    }
+    static const TConfigurationTexts translated;
+    return translated;
 }

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-// The Swedish labels of a row's options, each table an ordered list of (code, label).
-// A drop-down list shows a table's labels in table order.
+// The labels of a row's options, in the window's language (platform/UiText.h), each table an ordered list of
+// (code, label). A drop-down list shows a table's labels in table order.
 class TConfigurationTexts {
 public:
     using TSettingList = std::vector<std::pair<std::uint8_t, std::string>>;
@@ -22,5 +22,5 @@ public:
     TSettingList FontAlign;
 };
 
-// The one instance for the whole run.
+// The one instance for the whole run, in the language UiText answers on this thread.
 const TConfigurationTexts& ConfigurationTexts();

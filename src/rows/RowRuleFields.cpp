@@ -4,6 +4,7 @@
 #include "datasources/DisplayDatasourceExpression.h"
 #include "platform/NumberText.h"
 #include "platform/SprintF.h"
+#include "platform/UiText.h"
 
 #include <algorithm>
 
@@ -48,12 +49,15 @@ void AddTimeProblems(const TRowRuleFields& fields, std::vector<TRowRuleProblem>&
     const auto from = ClockTimeOf(fields.From, false);
     const auto to = ClockTimeOf(fields.To, true);
     if (!fields.From.empty() && !from) {
-        problems.push_back({TRowRuleField::From, "Från: ange en tid TT:MM, 00:00 till 23:59"});
+        problems.push_back(
+            {TRowRuleField::From, UiText("RowRuleFields", "Från: ange en tid TT:MM, 00:00 till 23:59")});
     }
     if (!fields.To.empty() && !to) {
-        problems.push_back({TRowRuleField::To, "Till: ange en tid TT:MM, 00:00 till 24:00"});
+        problems.push_back(
+            {TRowRuleField::To, UiText("RowRuleFields", "Till: ange en tid TT:MM, 00:00 till 24:00")});
     } else if (to && (fields.From.empty() || from) && *to == from.value_or(0)) {
-        problems.push_back({TRowRuleField::To, "Till: samma tid som Från, då visas raden aldrig"});
+        problems.push_back(
+            {TRowRuleField::To, UiText("RowRuleFields", "Till: samma tid som Från, då visas raden aldrig")});
     }
 }
 
@@ -61,12 +65,15 @@ void AddDateProblems(const TRowRuleFields& fields, std::vector<TRowRuleProblem>&
     const auto first = IsoDateOf(fields.FirstDate);
     const auto last = IsoDateOf(fields.LastDate);
     if (!fields.FirstDate.empty() && !first) {
-        problems.push_back({TRowRuleField::FirstDate, "Från datum: ange ett datum ÅÅÅÅ-MM-DD"});
+        problems.push_back(
+            {TRowRuleField::FirstDate, UiText("RowRuleFields", "Från datum: ange ett datum ÅÅÅÅ-MM-DD")});
     }
     if (!fields.LastDate.empty() && !last) {
-        problems.push_back({TRowRuleField::LastDate, "Till datum: ange ett datum ÅÅÅÅ-MM-DD"});
+        problems.push_back(
+            {TRowRuleField::LastDate, UiText("RowRuleFields", "Till datum: ange ett datum ÅÅÅÅ-MM-DD")});
     } else if (first && last && *last < *first) {
-        problems.push_back({TRowRuleField::LastDate, "Till datum: ligger före Från datum"});
+        problems.push_back(
+            {TRowRuleField::LastDate, UiText("RowRuleFields", "Till datum: ligger före Från datum")});
     }
 }
 
@@ -146,8 +153,10 @@ std::vector<TRowRuleProblem> RowRuleProblems(const TRowRuleFields& fields) {
     AddDateProblems(fields, problems);
     AddConditionProblems(fields, problems);
     if (!fields.MaxAge.empty() && !SecondsOf(fields.MaxAge)) {
-        problems.push_back({TRowRuleField::MaxAge,
-                            SprintF("Max ålder (s): ange ett helt antal sekunder, 0 till %d", MaxRuleNumber)});
+        problems.push_back(
+            {TRowRuleField::MaxAge,
+             SprintF(UiText("RowRuleFields", "Max ålder (s): ange ett helt antal sekunder, 0 till %d"),
+                     MaxRuleNumber)});
     }
     return problems;
 }

@@ -2,13 +2,18 @@
 
 #include "platform/SprintF.h"
 #include "platform/TextPieces.h"
+#include "platform/UiText.h"
 
 #include <array>
 #include <vector>
 
 namespace {
 
-constexpr std::array<std::string_view, 7> WeekdayLabels = {"mån", "tis", "ons", "tor", "fre", "lör", "sön"};
+constexpr std::array<const char*, 7> WeekdayLabels = {
+    VORLIX_UI_TEXT("RowRuleTexts", "mån"), VORLIX_UI_TEXT("RowRuleTexts", "tis"),
+    VORLIX_UI_TEXT("RowRuleTexts", "ons"), VORLIX_UI_TEXT("RowRuleTexts", "tor"),
+    VORLIX_UI_TEXT("RowRuleTexts", "fre"), VORLIX_UI_TEXT("RowRuleTexts", "lör"),
+    VORLIX_UI_TEXT("RowRuleTexts", "sön")};
 // Three days or more in a row are written as a span.
 constexpr int ShortestSpan = 3;
 
@@ -20,10 +25,10 @@ std::string DaysText(TWeekdays days) {
             ++end;
         }
         if (end - day >= ShortestSpan) {
-            parts.push_back(std::string(WeekdayLabels[day]) + "–" + std::string(WeekdayLabels[end - 1]));
+            parts.push_back(WeekdayLabel(day) + "–" + WeekdayLabel(end - 1));
         } else {
             for (int shown = day; shown < end; ++shown) {
-                parts.emplace_back(WeekdayLabels[shown]);
+                parts.push_back(WeekdayLabel(shown));
             }
         }
         day = end + 1;
@@ -36,15 +41,15 @@ std::string DatesText(const TRowRule& rule) {
         return IsoDateText(*rule.FirstDate) + " – " + IsoDateText(*rule.LastDate);
     }
     if (rule.FirstDate) {
-        return "från " + IsoDateText(*rule.FirstDate);
+        return SprintF(UiText("RowRuleTexts", "från %s"), IsoDateText(*rule.FirstDate));
     }
-    return rule.LastDate ? "till " + IsoDateText(*rule.LastDate) : "";
+    return rule.LastDate ? SprintF(UiText("RowRuleTexts", "till %s"), IsoDateText(*rule.LastDate)) : "";
 }
 
 } // namespace
 
-std::string_view WeekdayLabel(int weekday) {
-    return WeekdayLabels.at(static_cast<std::size_t>(weekday));
+std::string WeekdayLabel(int weekday) {
+    return UiText("RowRuleTexts", WeekdayLabels.at(static_cast<std::size_t>(weekday)));
 }
 
 std::string_view RowShowReasonCode(TRowShowReason reason) {
@@ -87,21 +92,24 @@ std::string RowShowReasonText(const TRowVerdict& verdict, const TRowRule& rule) 
     case TRowShowReason::Shows:
         break;
     case TRowShowReason::OutsideTimes:
-        return "Visas " + ScheduleText(rule);
+        return SprintF(UiText("RowRuleTexts", "Visas %s"), ScheduleText(rule));
     case TRowShowReason::ConditionFalse:
-        return "Villkoret är falskt";
+        return UiText("RowRuleTexts", "Villkoret är falskt");
     case TRowShowReason::ConditionError:
-        return "Villkoret ger fel: " + verdict.Detail;
+        return SprintF(UiText("RowRuleTexts", "Villkoret ger fel: %s"), verdict.Detail);
     case TRowShowReason::ValueTooOld:
-        return SprintF("Värdet är äldre än %d s", rule.MaxAge.value_or(0));
+        return SprintF(UiText("RowRuleTexts", "Värdet är äldre än %d s"), rule.MaxAge.value_or(0));
     case TRowShowReason::FallbackWaiting:
-        return "Reserv: visas när ingen annan rad får visas";
+        return UiText("RowRuleTexts", "Reserv: visas när ingen annan rad får visas");
     }
-    return "Visas nu";
+    return UiText("RowRuleTexts", "Visas nu");
 }
 
 std::string RulesNotLoadedText(const std::string& reason) {
-    return "Reglerna kunde inte läsas in. Filen skrivs inte över; rätta den och starta om programmet. " + reason;
+    return UiText("RowRuleTexts",
+                  "Reglerna kunde inte läsas in. Filen skrivs inte över; rätta den och starta om "
+                  "programmet. ") +
+           reason;
 }
 
 std::string UnappliedRowRuleMessage(const TRowRule& rule) {

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-// The texts of row rules for the window, the API and the log.
+// The texts of row rules for the window, the API and the log; the window's in its language
+// (platform/UiText.h).
 
 // A weekday (0 Monday to 6 Sunday) as the window names it: "mån" ... "sön".
-std::string_view WeekdayLabel(int weekday);
+std::string WeekdayLabel(int weekday);
 
 // A verdict's reason as the API names it: "shows", "outsideTimes", "conditionFalse",
 // "conditionError", "valueTooOld" or "fallbackWaiting".

@@ -3,6 +3,7 @@
 #include "datasources/DataSourceKinds.h"
 #include "datasources/SourceReferences.h"
 #include "platform/SprintF.h"
+#include "platform/UiText.h"
 #include "rows/ConfigurationRow.h"
 
 namespace {
@@ -19,7 +20,8 @@ std::vector<std::string> SourceUses(const TConfigurationDraft& draft, const std:
     std::vector<std::string> uses;
     for (const TVDisplay& display : draft.Displays) {
         if (display.ConfigurationString().find(reference) != std::string::npos) {
-            uses.push_back(SprintF("Skärm %s: grundkonfigurationen", display.Name()));
+            uses.push_back(
+                SprintF(UiText("ConfigurationRenames", "Skärm %s: grundkonfigurationen"), display.Name()));
         }
         const auto rows = draft.Rows.find(display.Name());
         if (rows == draft.Rows.end()) {
@@ -27,15 +29,16 @@ std::vector<std::string> SourceUses(const TConfigurationDraft& draft, const std:
         }
         for (std::size_t row = 0; row < rows->second.size(); ++row) {
             if (rows->second[row]->Text.find(reference) != std::string::npos) {
-                uses.push_back(SprintF("Skärm %s, rad %d: %s", display.Name(), static_cast<int>(row + 1),
-                                       rows->second[row]->Text));
+                uses.push_back(SprintF(UiText("ConfigurationRenames", "Skärm %s, rad %d: %s"), display.Name(),
+                                       static_cast<int>(row + 1), rows->second[row]->Text));
             }
         }
     }
     for (const TVDataSource& source : draft.Sources) {
         if (ReadsOtherSources(source) && source.Name() != name &&
             source.Configuration().find(reference) != std::string::npos) {
-            uses.push_back(SprintF("Uttrycket %s: %s", source.Name(), source.Configuration()));
+            uses.push_back(SprintF(UiText("ConfigurationRenames", "Uttrycket %s: %s"), source.Name(),
+                                   source.Configuration()));
         }
     }
     return uses;

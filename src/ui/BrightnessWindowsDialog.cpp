@@ -19,7 +19,7 @@ namespace {
 
 QLineEdit* NewTime(const char* name, const QString& tip, QWidget* parent) {
     auto* field = Named(new QLineEdit(parent), name, tip);
-    field->setPlaceholderText(QStringLiteral("TT:MM"));
+    field->setPlaceholderText(TBrightnessWindowsDialog::tr("TT:MM"));
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
     return field;
 }
@@ -43,28 +43,27 @@ TBrightnessWindowsDialog::TBrightnessWindowsDialog(const std::vector<TBrightness
                                                    QWidget* parent)
     : QDialog(parent), FSave(std::move(save)) {
     setObjectName(QStringLiteral("BrightnessWindowsDialog"));
-    setWindowTitle(QStringLiteral("Ljusstyrka per tid"));
+    setWindowTitle(tr("Ljusstyrka per tid"));
     auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel(QStringLiteral("Under en tid som står här får skärmen denna ljusstyrka i stället för sin "
-                                           "egen; den första som gäller vinner. Tomma tider: hela dygnet, inga "
-                                           "dagar ikryssade: alla dagar."),
+    auto* note = new QLabel(tr("Under en tid som står här får skärmen denna ljusstyrka i stället för sin "
+                               "egen; den första som gäller vinner. Tomma tider: hela dygnet, inga "
+                               "dagar ikryssade: alla dagar."),
                             this);
     note->setWordWrap(true);
     layout->addWidget(note);
     FLinesLayout = new QVBoxLayout;
     layout->addLayout(FLinesLayout);
-    auto* add = Named(new QPushButton(QStringLiteral("Lägg till"), this), "BtnAddWindow",
-                      QStringLiteral("Ny tid med egen ljusstyrka"));
+    auto* add =
+        Named(new QPushButton(tr("Lägg till"), this), "BtnAddWindow", tr("Ny tid med egen ljusstyrka"));
     layout->addWidget(add, 0, Qt::AlignLeft);
     LblProblems = Named(new QLabel(this), "LblWindowProblems", QString());
     LblProblems->setStyleSheet(QStringLiteral("color: rgb(217, 32, 50);"));
     layout->addWidget(LblProblems);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BtnSave = Named(new QPushButton(QStringLiteral("Spara"), this), "BtnSaveWindows",
-                    QStringLiteral("Spara tiderna med skärmens regler"));
-    auto* cancel = Named(new QPushButton(QStringLiteral("Avbryt"), this), "BtnCancelWindows",
-                         QStringLiteral("Stäng utan att spara"));
+    BtnSave =
+        Named(new QPushButton(tr("Spara"), this), "BtnSaveWindows", tr("Spara tiderna med skärmens regler"));
+    auto* cancel = Named(new QPushButton(tr("Avbryt"), this), "BtnCancelWindows", tr("Stäng utan att spara"));
     buttons->addWidget(BtnSave);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
@@ -93,26 +92,25 @@ void TBrightnessWindowsDialog::AddLine(const TBrightnessWindow& window) {
     layout->setContentsMargins(0, 0, 0, 0);
     const TBrightnessWindowFields fields = TBrightnessWindowFields::Of(window);
     line.Days = AddWeekdayBoxes(layout, line.Widget, {},
-                                QStringLiteral("Veckodagar då ljusstyrkan gäller; ingen ikryssad: alla dagar"));
+                                tr("Veckodagar då ljusstyrkan gäller; ingen ikryssad: alla dagar"));
     ShowWeekdays(line.Days, fields.Days);
     for (QCheckBox* box : line.Days) {
         connect(box, &QCheckBox::toggled, this, [this] { Recheck(); });
     }
-    line.From = NewTime("EdWindowFrom", QStringLiteral("Från klockslaget, som räknas med"), line.Widget);
-    line.To = NewTime("EdWindowTo", QStringLiteral("Till klockslaget, som inte räknas med; 24:00 är dygnets slut"),
+    line.From = NewTime("EdWindowFrom", tr("Från klockslaget, som räknas med"), line.Widget);
+    line.To = NewTime("EdWindowTo", tr("Till klockslaget, som inte räknas med; 24:00 är dygnets slut"),
                       line.Widget);
     SetTime(line.From, fields.From);
     SetTime(line.To, fields.To);
-    line.Value = Named(new QSpinBox(line.Widget), "SpWindowValue", QStringLiteral("Ljusstyrka, 0 till 100"));
+    line.Value = Named(new QSpinBox(line.Widget), "SpWindowValue", tr("Ljusstyrka, 0 till 100"));
     line.Value->setRange(0, 100);
     line.Value->setValue(fields.Value);
-    auto* remove = Named(new QPushButton(QStringLiteral("Ta bort"), line.Widget), "BtnRemoveWindow",
-                         QStringLiteral("Ta bort tiden"));
-    layout->addWidget(new QLabel(QStringLiteral("Från"), line.Widget));
+    auto* remove = Named(new QPushButton(tr("Ta bort"), line.Widget), "BtnRemoveWindow", tr("Ta bort tiden"));
+    layout->addWidget(new QLabel(tr("Från"), line.Widget));
     layout->addWidget(line.From);
-    layout->addWidget(new QLabel(QStringLiteral("Till"), line.Widget));
+    layout->addWidget(new QLabel(tr("Till"), line.Widget));
     layout->addWidget(line.To);
-    layout->addWidget(new QLabel(QStringLiteral("Ljusstyrka"), line.Widget));
+    layout->addWidget(new QLabel(tr("Ljusstyrka"), line.Widget));
     layout->addWidget(line.Value);
     layout->addWidget(remove);
     for (QLineEdit* field : {line.From, line.To}) {
@@ -142,7 +140,7 @@ void TBrightnessWindowsDialog::Recheck() {
         line.From->setStyleSheet(HasProblem(found, TRowRuleField::From) ? WrongFieldStyle() : QString());
         line.To->setStyleSheet(HasProblem(found, TRowRuleField::To) ? WrongFieldStyle() : QString());
         for (const TRowRuleProblem& problem : found) {
-            problems << QStringLiteral("Rad %1: %2").arg(index + 1).arg(QString::fromStdString(problem.Message));
+            problems << tr("Rad %1: %2").arg(index + 1).arg(QString::fromStdString(problem.Message));
         }
     }
     LblProblems->setText(problems.join(QStringLiteral(" · ")));

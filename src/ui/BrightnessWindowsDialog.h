@@ -3,6 +3,7 @@
 #include "rows/BrightnessWindowFields.h"
 #include "ui/WeekdayBoxes.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <array>
@@ -20,6 +21,8 @@ class QVBoxLayout;
 // value 0–100), the first that holds winning. "Spara" saves them with the display's rules and
 // closes; a time that cannot be read turns red, says why, and "Spara" waits.
 class TBrightnessWindowsDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TBrightnessWindowsDialog)
+
 public:
     // Saves the windows; false when that failed (the window says why), and the dialog stays open.
     using TSave = std::function<bool(std::vector<TBrightnessWindow> windows)>;

@@ -4,6 +4,7 @@
 #include "clients/DisplayKinds.h"
 #include "config/VDisplay.h"
 #include "platform/SerialPortNames.h"
+#include "platform/UiText.h"
 #include "rows/RowsFile.h"
 #include "session/ConfigurationRenames.h"
 #include "ui/ErrorBox.h"
@@ -34,8 +35,8 @@ QString Text(const std::string& text) {
 } // namespace
 
 TDisplaysDialog::TDisplaysDialog(TDraftSource draftSource, TApply apply, QWidget* parent)
-    : TRecordsDialog(QStringLiteral("Skärmar"), QStringLiteral("Skärmarna; välj en för att ändra den"),
-                     std::move(draftSource), std::move(apply), parent) {
+    : TRecordsDialog(tr("Skärmar"), tr("Skärmarna; välj en för att ändra den"), std::move(draftSource),
+                     std::move(apply), parent) {
     setObjectName(QStringLiteral("DisplaysDialog"));
     QWidget* form = BuildForm();
     Finish(form, EdDisplayName);
@@ -47,29 +48,28 @@ TDisplaysDialog::~TDisplaysDialog() = default;
 QWidget* TDisplaysDialog::BuildForm() {
     auto* form = new QWidget(this);
     auto* layout = new QFormLayout(form);
-    EdDisplayName = Named(new QLineEdit(form), "EdDisplayName",
-                          QStringLiteral("Skärmens namn: på knappen, och i radfilens namn"));
+    EdDisplayName =
+        Named(new QLineEdit(form), "EdDisplayName", tr("Skärmens namn: på knappen, och i radfilens namn"));
     LblNameProblem = NewProblemLabel("LblNameProblem", form);
-    CbDisplayKind =
-        Named(new QComboBox(form), "CbDisplayKind", QStringLiteral("Sorts skärm och hur den är ansluten"));
+    CbDisplayKind = Named(new QComboBox(form), "CbDisplayKind", tr("Sorts skärm och hur den är ansluten"));
     for (const TDisplayKind& kind : DisplayKinds()) {
         if (kind.Offered()) {
-            CbDisplayKind->addItem(QString::fromUtf8(kind.Label), static_cast<int>(kind.Code));
+            CbDisplayKind->addItem(QString::fromStdString(UiText("DisplayKinds", kind.Label)),
+                                   static_cast<int>(kind.Code));
         }
     }
     LblKindProblem = NewProblemLabel("LblKindProblem", form);
-    CbWidth = Named(new QComboBox(form), "CbWidth", QStringLiteral("Skärmens bredd i lysdioder"));
+    CbWidth = Named(new QComboBox(form), "CbWidth", tr("Skärmens bredd i lysdioder"));
     CbWidth->addItem(QStringLiteral("64"), 64);
     CbWidth->addItem(QStringLiteral("128"), 128);
     LblWidthProblem = NewProblemLabel("LblWidthProblem", form);
-    SpBrightness =
-        Named(new QSpinBox(form), "SpBrightness", QStringLiteral("Skärmens ljusstyrka, 0 till 100"));
+    SpBrightness = Named(new QSpinBox(form), "SpBrightness", tr("Skärmens ljusstyrka, 0 till 100"));
     SpBrightness->setRange(0, 100);
     LblSettingsProblem = NewProblemLabel("LblSettingsProblem", form);
-    layout->addRow(QStringLiteral("Namn"), BesideField(EdDisplayName, LblNameProblem));
-    layout->addRow(QStringLiteral("Typ"), BesideField(CbDisplayKind, LblKindProblem));
-    layout->addRow(QStringLiteral("Bredd"), BesideField(CbWidth, LblWidthProblem));
-    layout->addRow(QStringLiteral("Ljusstyrka"), SpBrightness);
+    layout->addRow(tr("Namn"), BesideField(EdDisplayName, LblNameProblem));
+    layout->addRow(tr("Typ"), BesideField(CbDisplayKind, LblKindProblem));
+    layout->addRow(tr("Bredd"), BesideField(CbWidth, LblWidthProblem));
+    layout->addRow(tr("Ljusstyrka"), SpBrightness);
     layout->addRow(BesideField(BuildSettingsPages(), LblSettingsProblem));
 
     connect(EdDisplayName, &QLineEdit::textChanged, this, [this] { Recheck(); });
@@ -89,25 +89,23 @@ QWidget* TDisplaysDialog::BuildSettingsPages() {
 
     auto* tcpPage = new QWidget(FSettingsPages);
     auto* tcpLayout = new QFormLayout(tcpPage);
-    EdAddress =
-        Named(new QLineEdit(tcpPage), "EdAddress", QStringLiteral("Skärmens IP-adress eller värdnamn"));
-    SpPort = Named(new QSpinBox(tcpPage), "SpPort", QStringLiteral("Skärmens portnummer (vanligen 3027)"));
+    EdAddress = Named(new QLineEdit(tcpPage), "EdAddress", tr("Skärmens IP-adress eller värdnamn"));
+    SpPort = Named(new QSpinBox(tcpPage), "SpPort", tr("Skärmens portnummer (vanligen 3027)"));
     SpPort->setRange(1, 65535);
-    tcpLayout->addRow(QStringLiteral("Adress"), EdAddress);
-    tcpLayout->addRow(QStringLiteral("Port"), SpPort);
+    tcpLayout->addRow(tr("Adress"), EdAddress);
+    tcpLayout->addRow(tr("Port"), SpPort);
 
     auto* serialPage = new QWidget(FSettingsPages);
     auto* serialLayout = new QFormLayout(serialPage);
-    CbSerialPort =
-        Named(new QComboBox(serialPage), "CbSerialPort",
-              QStringLiteral("Serieporten: välj en av datorns eller skriv en enhet eller ett portnummer"));
+    CbSerialPort = Named(new QComboBox(serialPage), "CbSerialPort",
+                         tr("Serieporten: välj en av datorns eller skriv en enhet eller ett portnummer"));
     CbSerialPort->setEditable(true);
     for (const std::string& port : SerialPortNames()) {
         CbSerialPort->addItem(Text(port));
     }
-    serialLayout->addRow(QStringLiteral("Port"), CbSerialPort);
+    serialLayout->addRow(tr("Port"), CbSerialPort);
 
-    auto* debugPage = new QLabel(QStringLiteral("Det som skulle skickas skrivs i loggen."), FSettingsPages);
+    auto* debugPage = new QLabel(tr("Det som skulle skickas skrivs i loggen."), FSettingsPages);
     FEditorPages = {{TDisplaySettingsEditor::NetworkAddress, tcpPage},
                     {TDisplaySettingsEditor::SerialPort, serialPage},
                     {TDisplaySettingsEditor::LogOnly, debugPage}};
@@ -211,7 +209,7 @@ void TDisplaysDialog::SaveRecord() {
 
 void TDisplaysDialog::RemoveRecord(const std::string& name) {
     AskQuestion(this,
-                QStringLiteral("Ta bort skärmen %1? Den kopplas ner, och dess rader sparas undan i %2.")
+                tr("Ta bort skärmen %1? Den kopplas ner, och dess rader sparas undan i %2.")
                     .arg(Text(name), Text(FrameName(name) + "-definedrows.json.removed")),
                 false, [this, name](bool yes) {
                     if (!yes) {

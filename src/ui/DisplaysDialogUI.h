@@ -3,6 +3,8 @@
 #include "clients/DisplayKinds.h"
 #include "ui/RecordsDialog.h"
 
+#include <QCoreApplication>
+
 #include <map>
 #include <memory>
 
@@ -18,6 +20,8 @@ class TVDisplay;
 // for TCP/IP. The settings get the messages the display's client gives for them. A renamed
 // display keeps its rows; a removed one's rows file is set aside.
 class TDisplaysDialog : public TRecordsDialog {
+    Q_DECLARE_TR_FUNCTIONS(TDisplaysDialog)
+
 public:
     TDisplaysDialog(TDraftSource draftSource, TApply apply, QWidget* parent);
     ~TDisplaysDialog() override;

@@ -21,9 +21,9 @@ TErrorBanner::TErrorBanner(QWidget* parent) : QFrame(parent) {
     FText->setWordWrap(true);
     FText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(FText, 1);
-    auto* close = new QPushButton(QStringLiteral("Stäng"), this);
+    auto* close = new QPushButton(tr("Stäng"), this);
     close->setObjectName(QStringLiteral("BtnCloseErrorBanner"));
-    close->setToolTip(QStringLiteral("Dölj meddelandet"));
+    close->setToolTip(tr("Dölj meddelandet"));
     layout->addWidget(close, 0, Qt::AlignTop);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     hide();

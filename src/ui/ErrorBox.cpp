@@ -2,6 +2,7 @@
 
 #include "ui/SwedishMessages.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -40,8 +41,9 @@ void KeepLinesWhole(QMessageBox& box) {
 } // namespace
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Vorlix Förkonfigurerad klient"), text,
-                                QMessageBox::Ok, parent);
+    auto* box = new QMessageBox(QMessageBox::Critical,
+                                QCoreApplication::translate("ErrorBox", "Vorlix Förkonfigurerad klient"),
+                                text, QMessageBox::Ok, parent);
     KeepLinesWhole(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -49,11 +51,12 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 
 void AskQuestion(QWidget* parent, const QString& question, bool yesByDefault,
                  const std::function<void(bool yes)>& answered) {
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Vorlix Förkonfigurerad klient"),
+    auto* box = new QMessageBox(QMessageBox::Question,
+                                QCoreApplication::translate("ErrorBox", "Vorlix Förkonfigurerad klient"),
                                 question, QMessageBox::Yes | QMessageBox::No, parent);
     box->setObjectName(QStringLiteral("Question"));
-    box->button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    box->button(QMessageBox::No)->setText(QStringLiteral("Nej"));
+    box->button(QMessageBox::Yes)->setText(QCoreApplication::translate("ErrorBox", "Ja"));
+    box->button(QMessageBox::No)->setText(QCoreApplication::translate("ErrorBox", "Nej"));
     box->setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
     KeepLinesWhole(*box);

@@ -87,7 +87,7 @@ TFormMultiDisplays::~TFormMultiDisplays() {
 }
 
 void TFormMultiDisplays::BuildLayout() {
-    setWindowTitle(QStringLiteral("Vorlix Förkonfigurerad klient"));
+    setWindowTitle(tr("Vorlix Förkonfigurerad klient"));
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
@@ -135,17 +135,17 @@ QWidget* TFormMultiDisplays::BuildTopBar() {
     layout->addLayout(FDisplayButtons);
     layout->addStretch();
 
-    BtnDatasources = new QPushButton(QStringLiteral("&Datakällor"), PanDisplayButtons);
+    BtnDatasources = new QPushButton(tr("&Datakällor"), PanDisplayButtons);
     BtnDatasources->setObjectName(QStringLiteral("BtnDatasources"));
-    BtnDatasources->setToolTip(QStringLiteral("Visa de datakällor som kan ändras"));
+    BtnDatasources->setToolTip(tr("Visa de datakällor som kan ändras"));
     BtnDatasources->setMinimumSize(80, 41);
     connect(BtnDatasources, &QPushButton::clicked, this,
             [this] { ShowPage(FDatasourceFrame, BtnDatasources); });
     layout->addWidget(BtnDatasources);
 
-    BtnDisplaysEdit = new QPushButton(QStringLiteral("&Skärmar"), PanDisplayButtons);
+    BtnDisplaysEdit = new QPushButton(tr("&Skärmar"), PanDisplayButtons);
     BtnDisplaysEdit->setObjectName(QStringLiteral("BtnDisplaysEdit"));
-    BtnDisplaysEdit->setToolTip(QStringLiteral("Lägg till, ändra och ta bort skärmar"));
+    BtnDisplaysEdit->setToolTip(tr("Lägg till, ändra och ta bort skärmar"));
     BtnDisplaysEdit->setMinimumSize(80, 41);
     BtnDisplaysEdit->setEnabled(false);
     connect(BtnDisplaysEdit, &QPushButton::clicked, this, [this] { OpenDisplaysDialog(); });
@@ -158,13 +158,13 @@ QWidget* TFormMultiDisplays::BuildTopBar() {
     boxes->setContentsMargins(5, 0, 5, 2);
     boxes->setSpacing(0);
     boxes->addStretch();
-    cbPause = new QCheckBox(QStringLiteral("&Pausa Utskick"), connected);
-    CbConnected = new QCheckBox(QStringLiteral("&Uppkopplad"), connected);
+    cbPause = new QCheckBox(tr("&Pausa Utskick"), connected);
+    CbConnected = new QCheckBox(tr("&Uppkopplad"), connected);
     cbPause->setObjectName(QStringLiteral("cbPause"));
     CbConnected->setObjectName(QStringLiteral("CbConnected"));
-    cbPause->setToolTip(QStringLiteral("Ikryssad skickas inga rader och skärmarna behåller det de visar"));
+    cbPause->setToolTip(tr("Ikryssad skickas inga rader och skärmarna behåller det de visar"));
     CbConnected->setToolTip(
-        QStringLiteral("Ikryssad är alla skärmar uppkopplade (och kopplas upp igen efter ett avbrott)"));
+        tr("Ikryssad är alla skärmar uppkopplade (och kopplas upp igen efter ett avbrott)"));
     for (QCheckBox* box : {cbPause, CbConnected}) {
         box->setLayoutDirection(Qt::RightToLeft);
         boxes->addWidget(box);
@@ -197,8 +197,8 @@ void TFormMultiDisplays::StartSession() {
             return;
         }
         AskQuestion(this,
-                    QStringLiteral("%1\n\nHär finns ingen konfiguration. Skapa en tom konfiguration i %2 och "
-                                   "börja med den?")
+                    tr("%1\n\nHär finns ingen konfiguration. Skapa en tom konfiguration i %2 och "
+                       "börja med den?")
                         .arg(text, QString::fromStdString(FDirectory)),
                     true, [this](bool yes) {
                         if (yes) {
@@ -283,7 +283,7 @@ bool TFormMultiDisplays::ApplyDraft(TConfigurationDraft draft) {
     }
     RefreshStates();
     if (!saved) {
-        FSaveError->Show(QStringLiteral("Ändringen kunde inte sparas och används inte: %1")
+        FSaveError->Show(tr("Ändringen kunde inte sparas och används inte: %1")
                              .arg(QString::fromStdString(SwedishMessage(FSession->LastSaveError()))));
     }
     return saved;
@@ -329,7 +329,7 @@ void TFormMultiDisplays::closeEvent(QCloseEvent* event) {
         }
         event->ignore();
         ShowPage(page, FFrameButtons.at(name));
-        AskUnsaved(this, QStringLiteral("Spara ändringarna av raden innan programmet stängs?"), true,
+        AskUnsaved(this, tr("Spara ändringarna av raden innan programmet stängs?"), true,
                    [this, page](TUnsavedAnswer answer) {
                        if (answer == TUnsavedAnswer::Discard) {
                            page->DiscardEditedRow();
@@ -413,7 +413,7 @@ bool TFormMultiDisplays::SaveAllChanges() {
     if (FSession->SaveAll()) {
         return true;
     }
-    FSaveError->Show(QStringLiteral("Ändringarna kunde inte sparas: %1")
+    FSaveError->Show(tr("Ändringarna kunde inte sparas: %1")
                          .arg(QString::fromStdString(SwedishMessage(FSession->LastSaveError()))));
     return false;
 }

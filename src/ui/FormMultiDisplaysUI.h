@@ -2,6 +2,7 @@
 
 #include "session/ConfigurationDraft.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <map>
@@ -32,6 +33,8 @@ class TDisplayMirrors;
 // ("Ändra källor", "Skärmar"); what they save runs at once. The top bar answers Alt and its
 // underlined letters, F1 explains the page shown, and the window opens as it was last closed.
 class TFormMultiDisplays : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TFormMultiDisplays)
+
 public:
     explicit TFormMultiDisplays(const std::string& directory, QWidget* parent = nullptr);
     ~TFormMultiDisplays() override;

@@ -53,12 +53,11 @@ TFrameDatasource::TFrameDatasource(TLocalViewModel& model, QWidget* parent) : QW
     QWidget* header = NewHeaderBar(this);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(6, 0, 0, 0);
-    headerLayout->addWidget(
-        NewHeaderLabel(QStringLiteral("Förkonfigurerade ändringsbara datakällor"), header));
+    headerLayout->addWidget(NewHeaderLabel(tr("Förkonfigurerade ändringsbara datakällor"), header));
     headerLayout->addStretch();
-    BtnEditSources = new QPushButton(QStringLiteral("Ändra källor"), header);
+    BtnEditSources = new QPushButton(tr("Ändra källor"), header);
     BtnEditSources->setObjectName(QStringLiteral("BtnEditSources"));
-    BtnEditSources->setToolTip(QStringLiteral("Lägg till, ändra och ta bort datakällor av alla slag"));
+    BtnEditSources->setToolTip(tr("Lägg till, ändra och ta bort datakällor av alla slag"));
     BtnEditSources->setEnabled(false);
     connect(BtnEditSources, &QPushButton::clicked, this, [this] {
         if (FEditSources) {
@@ -73,10 +72,9 @@ TFrameDatasource::TFrameDatasource(TLocalViewModel& model, QWidget* parent) : QW
     layout->addLayout(body, 1);
     LvDatasources = new QTableWidget(0, 5, this);
     LvDatasources->setObjectName(QStringLiteral("LvDatasources"));
-    LvDatasources->setToolTip(QStringLiteral("Välj en statisk källa för att ge den ett nytt datum"));
-    LvDatasources->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Beskrivning"),
-                                              QStringLiteral("Källatyp"), QStringLiteral("Datatyp"),
-                                              QStringLiteral("Värde")});
+    LvDatasources->setToolTip(tr("Välj en statisk källa för att ge den ett nytt datum"));
+    LvDatasources->setHorizontalHeaderLabels(
+        {tr("Name"), tr("Beskrivning"), tr("Källatyp"), tr("Datatyp"), tr("Värde")});
     LvDatasources->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     LvDatasources->horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
     LvDatasources->setWordWrap(false);
@@ -93,15 +91,15 @@ TFrameDatasource::TFrameDatasource(TLocalViewModel& model, QWidget* parent) : QW
     panStaticDate->setObjectName(QStringLiteral("panStaticDate"));
     panStaticDate->setMinimumWidth(200);
     auto* dateLayout = new QVBoxLayout(panStaticDate);
-    dateLayout->addWidget(new QLabel(QStringLiteral("Statiskt datumvärde"), panStaticDate));
+    dateLayout->addWidget(new QLabel(tr("Statiskt datumvärde"), panStaticDate));
     DtStaticDatetime = new QDateEdit(panStaticDate);
     DtStaticDatetime->setObjectName(QStringLiteral("DtStaticDatetime"));
     DtStaticDatetime->setCalendarPopup(true);
-    DtStaticDatetime->setToolTip(QStringLiteral("Det nya datumet"));
+    DtStaticDatetime->setToolTip(tr("Det nya datumet"));
     dateLayout->addWidget(DtStaticDatetime);
-    auto* save = new QPushButton(QStringLiteral("Spara ändringar"), panStaticDate);
+    auto* save = new QPushButton(tr("Spara ändringar"), panStaticDate);
     save->setObjectName(QStringLiteral("BtnSaveStatic"));
-    save->setToolTip(QStringLiteral("Spara datumet: skärmarna får det genast"));
+    save->setToolTip(tr("Spara datumet: skärmarna får det genast"));
     dateLayout->addWidget(save);
     panStaticDate->hide();
     body->addWidget(panStaticDate, 0, Qt::AlignTop);
@@ -156,7 +154,7 @@ void TFrameDatasource::RefreshValues() {
         const bool failing = FErrors.contains(source->Name());
         const QString text = QString::fromStdString(OneLineText(value));
         SetTextIfChanged(*item, text);
-        item->setToolTip(failing ? QStringLiteral("Fel: %1").arg(QString::fromStdString(
+        item->setToolTip(failing ? tr("Fel: %1").arg(QString::fromStdString(
                                        SwedishMessage(FErrors.at(source->Name()).Message)))
                                  : text);
         item->setForeground(failing ? QBrush(ErrorColor) : QBrush());

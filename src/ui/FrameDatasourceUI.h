@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,8 @@ class TLocalViewModel;
 // follow the sources a few times a second, and a source that reports an error is marked with it
 // until its value changes.
 class TFrameDatasource : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TFrameDatasource)
+
 public:
     TFrameDatasource(TLocalViewModel& model, QWidget* parent);
     ~TFrameDatasource() override;

@@ -82,13 +82,13 @@ QString UndoneText(const TUndoneRowEdit& undone) {
     const QString row = QString::fromStdString(undone.Text);
     switch (undone.Kind) {
     case TRowEditKind::Add:
-        return QStringLiteral("Ångrat: tillägg av raden \"%1\"").arg(row);
+        return TFrameDisplay::tr("Ångrat: tillägg av raden \"%1\"").arg(row);
     case TRowEditKind::Change:
-        return QStringLiteral("Ångrat: ändring av raden \"%1\"").arg(row);
+        return TFrameDisplay::tr("Ångrat: ändring av raden \"%1\"").arg(row);
     case TRowEditKind::Move:
-        return QStringLiteral("Ångrat: flytt av raden \"%1\"").arg(row);
+        return TFrameDisplay::tr("Ångrat: flytt av raden \"%1\"").arg(row);
     case TRowEditKind::Delete:
-        return QStringLiteral("Ångrat: borttagning av raden \"%1\"").arg(row);
+        return TFrameDisplay::tr("Ångrat: borttagning av raden \"%1\"").arg(row);
     }
     return {};
 }
@@ -153,18 +153,18 @@ QWidget* TFrameDisplay::BuildSettings() {
 
     auto* left = new QVBoxLayout;
     auto* grid = new QGridLayout;
-    txtSoftwareVersion = Named(new QLineEdit(header), "txtSoftwareVersion",
-                               QStringLiteral("Den version som skärmen svarade med"));
+    txtSoftwareVersion =
+        Named(new QLineEdit(header), "txtSoftwareVersion", tr("Den version som skärmen svarade med"));
     txtSoftwareVersion->setReadOnly(true);
     txtDisplaySettings = Named(new QLineEdit(header), "txtDisplaySettings",
-                               QStringLiteral("Anslutning: portnummer eller enhet för seriell skärm, "
-                                              "adress:port för TCP/IP-skärm"));
+                               tr("Anslutning: portnummer eller enhet för seriell skärm, "
+                                  "adress:port för TCP/IP-skärm"));
     btnSaveDisplayConfiguration =
-        Named(new QPushButton(QStringLiteral("Spara"), header), "btnSaveDisplayConfiguration",
-              QStringLiteral("Spara inställningar, skärmstorlek och ljusstyrka (när utskicket är pausat och "
-                             "skärmen inte är uppkopplad)"));
-    CmbDisplaySize = NewChoice("CmbDisplaySize", QStringLiteral("Skärmens bredd i lysdioder"), header);
-    CmbBrightness = NewChoice("CmbBrightness", QStringLiteral("Skärmens ljusstyrka, 0 till 100"), header);
+        Named(new QPushButton(tr("Spara"), header), "btnSaveDisplayConfiguration",
+              tr("Spara inställningar, skärmstorlek och ljusstyrka (när utskicket är pausat och "
+                 "skärmen inte är uppkopplad)"));
+    CmbDisplaySize = NewChoice("CmbDisplaySize", tr("Skärmens bredd i lysdioder"), header);
+    CmbBrightness = NewChoice("CmbBrightness", tr("Skärmens ljusstyrka, 0 till 100"), header);
     for (int width : DisplayWidths) {
         CmbDisplaySize->addItem(QString::number(width));
     }
@@ -174,23 +174,22 @@ QWidget* TFrameDisplay::BuildSettings() {
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(txtDisplaySettings, 1);
     settingsRow->addWidget(btnSaveDisplayConfiguration);
-    grid->addWidget(new QLabel(QStringLiteral("Mjukvaruversion"), header), 0, 0);
+    grid->addWidget(new QLabel(tr("Mjukvaruversion"), header), 0, 0);
     grid->addWidget(txtSoftwareVersion, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Inställningar"), header), 0, 1);
+    grid->addWidget(new QLabel(tr("Inställningar"), header), 0, 1);
     grid->addLayout(settingsRow, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Skärmstorlek"), header), 2, 0);
+    grid->addWidget(new QLabel(tr("Skärmstorlek"), header), 2, 0);
     grid->addWidget(CmbDisplaySize, 3, 0, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("Ljusstyrka"), header), 2, 1);
+    grid->addWidget(new QLabel(tr("Ljusstyrka"), header), 2, 1);
     grid->addWidget(CmbBrightness, 3, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
     left->addLayout(grid);
 
-    LblStatus = Named(new QLabel(header), "LblStatus",
-                      QStringLiteral("Anslutning, senast skickade rad och senaste fel"));
+    LblStatus = Named(new QLabel(header), "LblStatus", tr("Anslutning, senast skickade rad och senaste fel"));
     LblStatus->setTextFormat(Qt::PlainText);
     LblStatus->setMinimumWidth(1);
     left->addWidget(LblStatus);
-    FMirror = Named(new TLedDisplayView(header), "Mirror", QStringLiteral("Det skärmen visar just nu"));
+    FMirror = Named(new TLedDisplayView(header), "Mirror", tr("Det skärmen visar just nu"));
     // Large enough to read; a wide window gives its height to the rows instead.
     FMirror->SetLargestZoom(MirrorZoom);
     left->addWidget(FMirror);
@@ -199,8 +198,8 @@ QWidget* TFrameDisplay::BuildSettings() {
     left->addStretch();
     layout->addLayout(left, 1);
 
-    AdvShowingUntil = Named(new TDialGauge(header), "AdvShowingUntil",
-                            QStringLiteral("Sekunder kvar av radens visningstid"));
+    AdvShowingUntil =
+        Named(new TDialGauge(header), "AdvShowingUntil", tr("Sekunder kvar av radens visningstid"));
     AdvShowingUntil->setFixedSize(145, 145);
     layout->addWidget(AdvShowingUntil, 0, Qt::AlignTop);
     connect(btnSaveDisplayConfiguration, &QPushButton::clicked, this,
@@ -219,29 +218,28 @@ QWidget* TFrameDisplay::BuildEditor() {
     form->setVerticalSpacing(0);
     outer->addLayout(form);
 
-    CbUsingParameter =
-        Named(new QCheckBox(QStringLiteral("Datakälla"), PanEditRow), "CbUsingParameter",
-              QStringLiteral("Ikryssad när en datakälla är vald i listan: raden visar källans värde"));
+    CbUsingParameter = Named(new QCheckBox(tr("Datakälla"), PanEditRow), "CbUsingParameter",
+                             tr("Ikryssad när en datakälla är vald i listan: raden visar källans värde"));
     CbUsingParameter->setLayoutDirection(Qt::RightToLeft);
     // Only picking a listed source ticks it.
     CbUsingParameter->setAttribute(Qt::WA_TransparentForMouseEvents);
     CbUsingParameter->setFocusPolicy(Qt::NoFocus);
-    CmbText = NewChoice("CmbText", QStringLiteral("Välj en datakälla eller skriv en fast text"), PanEditRow);
+    CmbText = NewChoice("CmbText", tr("Välj en datakälla eller skriv en fast text"), PanEditRow);
     CmbText->setEditable(true);
     CmbText->setInsertPolicy(QComboBox::NoInsert);
     CmbText->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmbText->setMinimumContentsLength(12);
-    CmbFont = NewChoice("CmbFont", QStringLiteral("Fält och font på skärmen"), PanEditRow);
+    CmbFont = NewChoice("CmbFont", tr("Fält och font på skärmen"), PanEditRow);
     // The longest fonts' names end in "…", so that the form fits a small screen on one line.
     CmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmbFont->setMinimumContentsLength(FontNameLength);
-    CmbAlign = NewChoice("CmbAlign", QStringLiteral("Justering i fältet"), PanEditRow);
-    CmbFgColor = NewChoice("CmbFgColor", QStringLiteral("Textens färg"), PanEditRow);
-    CmbBgColor = NewChoice("CmbBgColor", QStringLiteral("Bakgrundens färg"), PanEditRow);
-    CmbScrollspeed = NewChoice("CmbScrollspeed",
-                               QStringLiteral("Scrollhastighet för en text som inte får plats"), PanEditRow);
+    CmbAlign = NewChoice("CmbAlign", tr("Justering i fältet"), PanEditRow);
+    CmbFgColor = NewChoice("CmbFgColor", tr("Textens färg"), PanEditRow);
+    CmbBgColor = NewChoice("CmbBgColor", tr("Bakgrundens färg"), PanEditRow);
+    CmbScrollspeed =
+        NewChoice("CmbScrollspeed", tr("Scrollhastighet för en text som inte får plats"), PanEditRow);
     TxtTimeout = Named(new QLineEdit(QStringLiteral("1000"), PanEditRow), "TxtTimeout",
-                       QStringLiteral("Visningstid i millisekunder, högst 60000"));
+                       tr("Visningstid i millisekunder, högst 60000"));
     TxtTimeout->setMaximumWidth(TxtTimeout->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     TxtTimeout->setMaxLength(9);
     TxtTimeout->setValidator(
@@ -301,7 +299,7 @@ QWidget* TFrameDisplay::BuildEditor() {
 QBoxLayout* TFrameDisplay::BuildEditorEnd() {
     auto* end = new QHBoxLayout;
     FPreview = Named(new TLedDisplayView(PanEditRow), "Preview",
-                     QStringLiteral("Så här visar skärmen raden, med källans aktuella värde"));
+                     tr("Så här visar skärmen raden, med källans aktuella värde"));
     // Its height counts in the page's smallest size, which a height for a width does not.
     FPreview->setSizePolicy(QSizePolicy::Preferred, FPreview->sizePolicy().verticalPolicy());
     FPreview->setMinimumHeight(FPreview->sizeHint().height());
@@ -315,10 +313,10 @@ QBoxLayout* TFrameDisplay::BuildEditorEnd() {
     LblRowCheck->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     end->addWidget(LblRowCheck, 1);
     // Made after the fields, which Tab reaches first.
-    BtnSave = Named(new QPushButton(QStringLiteral("Spara"), PanEditRow), "BtnSave",
-                    QStringLiteral("Spara raden och alla filer (Enter)"));
-    BtnReset = Named(new QPushButton(QStringLiteral("Återställ"), PanEditRow), "BtnReset",
-                     QStringLiteral("Stäng redigeraren utan att spara (Esc)"));
+    BtnSave =
+        Named(new QPushButton(tr("Spara"), PanEditRow), "BtnSave", tr("Spara raden och alla filer (Enter)"));
+    BtnReset = Named(new QPushButton(tr("Återställ"), PanEditRow), "BtnReset",
+                     tr("Stäng redigeraren utan att spara (Esc)"));
     end->addWidget(BtnSave, 0, Qt::AlignBottom);
     end->addWidget(BtnReset, 0, Qt::AlignBottom);
     return end;
@@ -326,7 +324,7 @@ QBoxLayout* TFrameDisplay::BuildEditorEnd() {
 
 QLabel* TFrameDisplay::BuildRowsNotLoaded() {
     LblRowsNotLoaded = Named(new QLabel(this), "LblRowsNotLoaded",
-                             QStringLiteral("Radfilen lämnas som den är tills den går att läsa in"));
+                             tr("Radfilen lämnas som den är tills den går att läsa in"));
     LblRowsNotLoaded->setTextFormat(Qt::PlainText);
     LblRowsNotLoaded->setWordWrap(true);
     LblRowsNotLoaded->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -435,11 +433,11 @@ QString TFrameDisplay::StatusText() const {
     QString text = StateText(State());
     if (const TDisplayMirrors::TMirror* mirror = FMirrors.Find(FCycle.Name());
         mirror != nullptr && !mirror->LastRowText.empty()) {
-        text += QStringLiteral(" · Senast skickat: %1 kl. %2")
+        text += tr(" · Senast skickat: %1 kl. %2")
                     .arg(QString::fromStdString(mirror->LastRowText), TimeOfDay(mirror->LastRowAt));
     }
     if (const std::string error = LastError(); !error.empty()) {
-        text += QStringLiteral(" · Fel: %1").arg(QString::fromStdString(error));
+        text += tr(" · Fel: %1").arg(QString::fromStdString(error));
     }
     if (!FUndoneText.isEmpty()) {
         text += QStringLiteral(" · %1").arg(FUndoneText);
@@ -449,8 +447,8 @@ QString TFrameDisplay::StatusText() const {
 
 void TFrameDisplay::ShowRowsNotLoaded(const std::string& reason) {
     LblRowsNotLoaded->setText(
-        QStringLiteral("Raderna kunde inte läsas in. Filen skrivs inte över; rätta den och starta om "
-                       "programmet. %1")
+        tr("Raderna kunde inte läsas in. Filen skrivs inte över; rätta den och starta om "
+           "programmet. %1")
             .arg(QString::fromStdString(reason)));
     LblRowsNotLoaded->setVisible(!reason.empty());
     FTable->setEnabled(reason.empty());
@@ -489,12 +487,11 @@ void TFrameDisplay::OpenInEditor(const std::function<void()>& open) {
         open();
         return;
     }
-    AskUnsaved(
-        this, QStringLiteral("Spara ändringarna av raden?"), true, [this, open](TUnsavedAnswer answer) {
-            if (answer == TUnsavedAnswer::Discard || (answer == TUnsavedAnswer::Save && SaveEditedRow())) {
-                open();
-            }
-        });
+    AskUnsaved(this, tr("Spara ändringarna av raden?"), true, [this, open](TUnsavedAnswer answer) {
+        if (answer == TUnsavedAnswer::Discard || (answer == TUnsavedAnswer::Save && SaveEditedRow())) {
+            open();
+        }
+    });
 }
 
 // A failed save takes the change back and leaves the editor open on what was typed.
@@ -527,7 +524,7 @@ void TFrameDisplay::BtnResetClick() {
         CloseEditor();
         return;
     }
-    AskUnsaved(this, QStringLiteral("Kasta ändringarna?"), false, [this](TUnsavedAnswer answer) {
+    AskUnsaved(this, tr("Kasta ändringarna?"), false, [this](TUnsavedAnswer answer) {
         if (answer == TUnsavedAnswer::Discard) {
             CloseEditor();
         }

@@ -6,6 +6,7 @@
 #include "session/RowEdits.h"
 #include "simulator/SimRowPreview.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstddef>
@@ -38,6 +39,8 @@ class TWeekPanel;
 // display time left it shows. The rows and the cycle belong to the session; the page edits them,
 // and must go before them.
 class TFrameDisplay : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TFrameDisplay)
+
 public:
     // Saves the whole configuration; false when that failed (the window tells the operator why).
     using TSaveChanges = std::function<bool()>;

@@ -39,14 +39,14 @@ TLogView::TLogView(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     FFilter = new QLineEdit(this);
     FFilter->setObjectName(QStringLiteral("LogFilter"));
-    FFilter->setPlaceholderText(QStringLiteral("Filtrera loggen"));
-    FFilter->setToolTip(QStringLiteral("Visa bara de loggrader som innehåller texten"));
+    FFilter->setPlaceholderText(tr("Filtrera loggen"));
+    FFilter->setToolTip(tr("Visa bara de loggrader som innehåller texten"));
     FFilter->setClearButtonEnabled(true);
     layout->addWidget(FFilter);
 
     LogWnd = new QListWidget(this);
     LogWnd->setObjectName(QStringLiteral("LogWnd"));
-    LogWnd->setToolTip(QStringLiteral("Dubbelklicka på en rad för att kopiera dess meddelande"));
+    LogWnd->setToolTip(tr("Dubbelklicka på en rad för att kopiera dess meddelande"));
     LogWnd->setUniformItemSizes(true);
     LogWnd->setItemDelegate(new TPaneWideDelegate(LogWnd));
     LogWnd->setTextElideMode(Qt::ElideRight);

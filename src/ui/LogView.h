@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <string>
@@ -13,6 +14,8 @@ class QListWidgetItem;
 // long lines are cut at the pane's edge and shown whole as a tooltip; the filter field shows only
 // the lines that contain its text. Double-clicking a line copies its message.
 class TLogView : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TLogView)
+
 public:
     explicit TLogView(QWidget* parent);
 

@@ -55,10 +55,10 @@ TRecordsDialog::TRecordsDialog(const QString& title, const QString& recordTip, T
     setWindowTitle(title);
     FList = Named(new QListWidget(this), "LstRecords", recordTip);
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
-    FRemove = Named(new QPushButton(QStringLiteral("Ta bort"), this), "BtnRemove",
-                    QStringLiteral("Ta bort den valda; du får frågan först"));
-    FSave = Named(new QPushButton(QStringLiteral("Spara"), this), "BtnSave",
-                  QStringLiteral("Spara och använd ändringen genast, utan omstart"));
+    FRemove = Named(new QPushButton(tr("Ta bort"), this), "BtnRemove",
+                    tr("Ta bort den valda; du får frågan först"));
+    FSave = Named(new QPushButton(tr("Spara"), this), "BtnSave",
+                  tr("Spara och använd ändringen genast, utan omstart"));
     FSave->setDefault(true);
     connect(FList, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         if (!name.isEmpty()) {
@@ -75,12 +75,11 @@ TRecordsDialog::TRecordsDialog(const QString& title, const QString& recordTip, T
 
 void TRecordsDialog::Finish(QWidget* form, QWidget* nameField) {
     FNameField = nameField;
-    auto* add = Named(new QPushButton(QStringLiteral("Lägg till"), this), "BtnAdd",
-                      QStringLiteral("Fyll i en ny och spara den"));
-    auto* revert = Named(new QPushButton(QStringLiteral("Ångra ändringar"), this), "BtnRevert",
-                         QStringLiteral("Glöm det som inte sparats"));
-    auto* close = Named(new QPushButton(QStringLiteral("Stäng"), this), "BtnClose",
-                        QStringLiteral("Stäng; frågar först om det finns något som inte sparats"));
+    auto* add = Named(new QPushButton(tr("Lägg till"), this), "BtnAdd", tr("Fyll i en ny och spara den"));
+    auto* revert =
+        Named(new QPushButton(tr("Ångra ändringar"), this), "BtnRevert", tr("Glöm det som inte sparats"));
+    auto* close = Named(new QPushButton(tr("Stäng"), this), "BtnClose",
+                        tr("Stäng; frågar först om det finns något som inte sparats"));
     connect(add, &QPushButton::clicked, this, [this] {
         Leave([this] {
             FList->clearSelection();
@@ -181,7 +180,7 @@ void TRecordsDialog::Leave(const std::function<void()>& go) {
     }
     // The list shows the record in the form until the operator has answered.
     MarkInList(FEditedName);
-    AskUnsaved(this, QStringLiteral("Spara ändringarna?"), true, [this, go](TUnsavedAnswer answer) {
+    AskUnsaved(this, tr("Spara ändringarna?"), true, [this, go](TUnsavedAnswer answer) {
         if (answer == TUnsavedAnswer::Save) {
             SaveForm();
         }

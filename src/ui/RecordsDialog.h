@@ -2,6 +2,7 @@
 
 #include "session/ConfigurationChecks.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ class QPushButton;
 // field or pressed "Spara", not while he is still typing its first letters; on a saved record at
 // once.
 class TRecordsDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TRecordsDialog)
+
 public:
     // A fresh copy of the running configuration; applying a draft answers whether it was saved.
     using TDraftSource = std::function<TConfigurationDraft()>;

@@ -16,7 +16,9 @@
 
 namespace {
 
-const QString GroupTip = QStringLiteral("När raden får visas; tomma fält begränsar inget");
+QString GroupTip() {
+    return TRowRuleGroup::tr("När raden får visas; tomma fält begränsar inget");
+}
 constexpr std::array<const char*, 7> DayNames = {"CbMon", "CbTue", "CbWed", "CbThu", "CbFri", "CbSat", "CbSun"};
 
 QLineEdit* NewField(const char* name, const QString& tip, const QString& placeholder, const QString& widest,
@@ -46,9 +48,9 @@ QWidget* Labelled(const QString& label, QWidget* field, QWidget* parent) {
 } // namespace
 
 TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
-    : QGroupBox(QStringLiteral("Visas"), parent), FModel(model) {
+    : QGroupBox(tr("Visas"), parent), FModel(model) {
     setObjectName(QStringLiteral("GrpRowRule"));
-    setToolTip(GroupTip);
+    setToolTip(GroupTip());
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(2);
@@ -56,41 +58,40 @@ TRowRuleGroup::TRowRuleGroup(const TLocalViewModel& model, QWidget* parent)
     auto* days = new QHBoxLayout;
     days->setSpacing(2);
     FDays = AddWeekdayBoxes(days, this, DayNames,
-                            QStringLiteral("Veckodagar då raden får visas; ingen ikryssad: alla dagar"));
-    EdFrom = NewField("EdFrom", QStringLiteral("Från klockslaget, som räknas med"), QStringLiteral("TT:MM"),
-                      QStringLiteral("00:000"), this);
+                            tr("Veckodagar då raden får visas; ingen ikryssad: alla dagar"));
+    EdFrom = NewField("EdFrom", tr("Från klockslaget, som räknas med"), tr("TT:MM"), QStringLiteral("00:000"),
+                      this);
     EdTo = NewField("EdTo",
-                    QStringLiteral("Till klockslaget, som inte räknas med; 24:00 är dygnets slut, en tid före "
-                                   "Från går över midnatt"),
-                    QStringLiteral("TT:MM"), QStringLiteral("00:000"), this);
-    EdFirstDate = NewField("EdFirstDate", QStringLiteral("Första dagen raden får visas"),
-                           QStringLiteral("ÅÅÅÅ-MM-DD"), QStringLiteral("ÅÅÅÅ-MM-DD0"), this);
-    EdLastDate = NewField("EdLastDate", QStringLiteral("Sista dagen raden får visas"),
-                          QStringLiteral("ÅÅÅÅ-MM-DD"), QStringLiteral("ÅÅÅÅ-MM-DD0"), this);
-    EdMaxAge = NewField("EdMaxAge",
-                        QStringLiteral("Raden döljs när ett värde den visar är äldre än så många sekunder"),
+                    tr("Till klockslaget, som inte räknas med; 24:00 är dygnets slut, en tid före "
+                       "Från går över midnatt"),
+                    tr("TT:MM"), QStringLiteral("00:000"), this);
+    EdFirstDate = NewField("EdFirstDate", tr("Första dagen raden får visas"), tr("ÅÅÅÅ-MM-DD"),
+                           QStringLiteral("ÅÅÅÅ-MM-DD0"), this);
+    EdLastDate = NewField("EdLastDate", tr("Sista dagen raden får visas"), tr("ÅÅÅÅ-MM-DD"),
+                          QStringLiteral("ÅÅÅÅ-MM-DD0"), this);
+    EdMaxAge = NewField("EdMaxAge", tr("Raden döljs när ett värde den visar är äldre än så många sekunder"),
                         QString(), QStringLiteral("0000000"), this);
-    CbFallback = Named(new QCheckBox(QStringLiteral("Reserv"), this), "CbFallback",
-                       QStringLiteral("Visas bara när ingen annan rad får visas"));
+    CbFallback = Named(new QCheckBox(tr("Reserv"), this), "CbFallback",
+                       tr("Visas bara när ingen annan rad får visas"));
     EdWhen = Named(new QLineEdit(this), "EdWhen",
-                   QStringLiteral("Raden visas medan uttrycket inte är 0, t.ex. [Besokare] > 100"));
+                   tr("Raden visas medan uttrycket inte är 0, t.ex. [Besokare] > 100"));
     LblWhenResult = Named(new QLabel(this), "LblWhenResult", QString());
     LblWhenResult->setMinimumWidth(1);
 
     // Two lines, so that the editor fits a small screen: the condition beside the times, its value
     // under it.
-    days->addWidget(Labelled(QStringLiteral("Från"), EdFrom, this));
-    days->addWidget(Labelled(QStringLiteral("Till"), EdTo, this));
+    days->addWidget(Labelled(tr("Från"), EdFrom, this));
+    days->addWidget(Labelled(tr("Till"), EdTo, this));
     days->addStretch();
     grid->addLayout(days, 0, 0);
     auto* second = new QHBoxLayout;
-    second->addWidget(Labelled(QStringLiteral("Från datum"), EdFirstDate, this));
-    second->addWidget(Labelled(QStringLiteral("Till datum"), EdLastDate, this));
-    second->addWidget(Labelled(QStringLiteral("Max ålder (s)"), EdMaxAge, this));
+    second->addWidget(Labelled(tr("Från datum"), EdFirstDate, this));
+    second->addWidget(Labelled(tr("Till datum"), EdLastDate, this));
+    second->addWidget(Labelled(tr("Max ålder (s)"), EdMaxAge, this));
     second->addWidget(CbFallback);
     second->addStretch();
     grid->addLayout(second, 1, 0);
-    QWidget* whenCell = Labelled(QStringLiteral("Villkor"), EdWhen, this);
+    QWidget* whenCell = Labelled(tr("Villkor"), EdWhen, this);
     whenCell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     grid->addWidget(whenCell, 0, 1);
     grid->addWidget(LblWhenResult, 1, 1);
@@ -134,7 +135,7 @@ TRowRuleFields TRowRuleGroup::Fields() const {
 
 void TRowRuleGroup::ShowRulesNotLoaded(const std::string& reason) {
     setEnabled(reason.empty());
-    setToolTip(reason.empty() ? GroupTip : QString::fromStdString(RulesNotLoadedText(reason)));
+    setToolTip(reason.empty() ? GroupTip() : QString::fromStdString(RulesNotLoadedText(reason)));
 }
 
 void TRowRuleGroup::FieldChanged() {
@@ -163,7 +164,8 @@ void TRowRuleGroup::ShowCondition(bool unreadable) {
         return;
     }
     if (unreadable) {
-        ShowResult(LblWhenResult, {.Failed = true, .Text = "inget värde förrän uttrycket är rätt"});
+        ShowResult(LblWhenResult,
+                   {.Failed = true, .Text = tr("inget värde förrän uttrycket är rätt").toStdString()});
         return;
     }
     TVDataSource record;

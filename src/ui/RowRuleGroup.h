@@ -3,6 +3,7 @@
 #include "rows/RowRuleFields.h"
 #include "ui/WeekdayBoxes.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 
 #include <functional>
@@ -17,6 +18,8 @@ class TLocalViewModel;
 // cannot be read turns red (the editor's check says why); the condition shows its value as it is
 // typed, as an expression source's does.
 class TRowRuleGroup : public QGroupBox {
+    Q_DECLARE_TR_FUNCTIONS(TRowRuleGroup)
+
 public:
     TRowRuleGroup(const TLocalViewModel& model, QWidget* parent);
 

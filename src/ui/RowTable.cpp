@@ -116,7 +116,7 @@ TRowTable::TRowTable(TRowTableModel& model, QWidget* parent) : QTableView(parent
 
     FAddButton = new QPushButton(QStringLiteral("+"), header);
     FAddButton->setObjectName(QStringLiteral("CmdAddRow"));
-    FAddButton->setToolTip(QStringLiteral("Lägg till en ny rad"));
+    FAddButton->setToolTip(tr("Lägg till en ny rad"));
     FAddButton->setFixedSize(22, 22);
     connect(FAddButton, &QPushButton::clicked, this, [this] {
         if (FAddRow) {
@@ -129,8 +129,7 @@ TRowTable::TRowTable(TRowTableModel& model, QWidget* parent) : QTableView(parent
 
     // Row heights follow the buttons, which follow the font.
     QWidget probe;
-    verticalHeader()->setDefaultSectionSize(QPushButton(QStringLiteral("Ändra"), &probe).sizeHint().height() +
-                                            4);
+    verticalHeader()->setDefaultSectionSize(QPushButton(tr("Ändra"), &probe).sizeHint().height() + 4);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FixColumnWidths();
 
@@ -346,29 +345,25 @@ QWidget* TRowTable::NewButtonCell() {
     layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(2);
     // Each button asks where its cell is when pressed: rows move under their buttons.
-    connect(
-        AddButton(cell, QStringLiteral("Ändra"), "BtnChange", QStringLiteral("Öppna raden i radredigeraren")),
-        &QPushButton::clicked, this, [this, cell] {
-            if (FChangeRow) {
-                FChangeRow(RowOf(cell));
-            }
-        });
-    connect(AddButton(cell, QStringLiteral("Ta bort"), "BtnRemove",
-                      QStringLiteral("Ta bort raden och spara (Ctrl+Z ångrar)")),
+    connect(AddButton(cell, tr("Ändra"), "BtnChange", tr("Öppna raden i radredigeraren")),
+            &QPushButton::clicked, this, [this, cell] {
+                if (FChangeRow) {
+                    FChangeRow(RowOf(cell));
+                }
+            });
+    connect(AddButton(cell, tr("Ta bort"), "BtnRemove", tr("Ta bort raden och spara (Ctrl+Z ångrar)")),
             &QPushButton::clicked, this, [this, cell] {
                 if (FRemoveRow) {
                     FRemoveRow(RowOf(cell));
                 }
             });
-    connect(AddButton(cell, QStringLiteral("Upp"), "BtnMoveUp",
-                      QStringLiteral("Flytta raden ett steg upp och spara")),
+    connect(AddButton(cell, tr("Upp"), "BtnMoveUp", tr("Flytta raden ett steg upp och spara")),
             &QPushButton::clicked, this, [this, cell] {
                 if (FMoveRow) {
                     FMoveRow(RowOf(cell), -1);
                 }
             });
-    connect(AddButton(cell, QStringLiteral("Ner"), "BtnMoveDown",
-                      QStringLiteral("Flytta raden ett steg ner och spara")),
+    connect(AddButton(cell, tr("Ner"), "BtnMoveDown", tr("Flytta raden ett steg ner och spara")),
             &QPushButton::clicked, this, [this, cell] {
                 if (FMoveRow) {
                     FMoveRow(RowOf(cell), +1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QTableView>
 
 #include <functional>
@@ -19,6 +20,8 @@ class TRowTableModel;
 // act on the selected row as its buttons do: Enter "Ändra", Delete "Ta bort", Ctrl+Up "Upp" and
 // Ctrl+Down "Ner". The buttons themselves take no focus.
 class TRowTable : public QTableView {
+    Q_DECLARE_TR_FUNCTIONS(TRowTable)
+
 public:
     using TRowAction = std::function<void(int row)>;
     using TRowMove = std::function<void(int row, int direction)>;

@@ -13,21 +13,23 @@
 
 namespace {
 
-const std::array<QString, TRowTableModel::ColumnCount> Captions = {
-    QStringLiteral("Status"),
-    QStringLiteral("Text/Parameterval"),
-    QStringLiteral("Font"),
-    QStringLiteral("Justering"),
-    QStringLiteral("Färg"),
-    QStringLiteral("Bakgrund"),
-    QStringLiteral("Scroll"),
-    QStringLiteral("Visningstid(msec)"),
-    QString(),
+// The buttons' column has no caption.
+constexpr std::array<const char*, TRowTableModel::ColumnCount> Captions = {
+    QT_TRANSLATE_NOOP("TRowTableModel", "Status"),
+    QT_TRANSLATE_NOOP("TRowTableModel", "Text/Parameterval"),
+    QT_TRANSLATE_NOOP("TRowTableModel", "Font"),
+    QT_TRANSLATE_NOOP("TRowTableModel", "Justering"),
+    QT_TRANSLATE_NOOP("TRowTableModel", "Färg"),
+    QT_TRANSLATE_NOOP("TRowTableModel", "Bakgrund"),
+    QT_TRANSLATE_NOOP("TRowTableModel", "Scroll"),
+    QT_TRANSLATE_NOOP("TRowTableModel", "Visningstid(msec)"),
+    nullptr,
 };
 
-const QString CutOffTip = QStringLiteral(
-    "Texten får inte plats i sitt fält på skärmen och rullar inte: välj ett större fält, en mindre "
-    "font eller en scrollhastighet.");
+QString CutOffTip() {
+    return TRowTableModel::tr("Texten får inte plats i sitt fält på skärmen och rullar inte: välj ett större "
+                              "fält, en mindre font eller en scrollhastighet.");
+}
 
 QFont EditedFont() {
     QFont font = QApplication::font();
@@ -119,7 +121,7 @@ QVariant TRowTableModel::data(const QModelIndex& index, int role) const {
         return cutOff ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QVariant();
     case Qt::ToolTipRole: {
         const QString text = QString::fromStdString(TRowViewTexts::Of(row, FDatasourceQuery).Text);
-        return (cutOff ? text + QStringLiteral("\n") + CutOffTip : text) + ruleTip;
+        return (cutOff ? text + QStringLiteral("\n") + CutOffTip() : text) + ruleTip;
     }
     default:
         return {};
@@ -136,7 +138,8 @@ QVariant TRowTableModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 QString TRowTableModel::Caption(int column) {
-    return Captions.at(static_cast<std::size_t>(column));
+    const char* caption = Captions.at(static_cast<std::size_t>(column));
+    return caption != nullptr ? tr(caption) : QString();
 }
 
 TConfigurationRow& TRowTableModel::Row(int index) const {
@@ -252,5 +255,6 @@ QString TRowTableModel::RuleTip(int index) const {
         return {};
     }
     const std::string schedule = ScheduleText(*rule);
-    return QString::fromStdString(schedule.empty() ? "Visas nu" : "Visas nu; regel: " + schedule);
+    return schedule.empty() ? tr("Visas nu")
+                            : tr("Visas nu; regel: %1").arg(QString::fromStdString(schedule));
 }

@@ -5,6 +5,7 @@
 #include "session/RowEdits.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@ class TRowSendCycle;
 // in their tooltip.
 // Every change of the rows goes through this model, so the table follows it.
 class TRowTableModel : public QAbstractTableModel, public TEditedRows {
+    Q_DECLARE_TR_FUNCTIONS(TRowTableModel)
+
 public:
     enum TColumn {
         StatusColumn,

@@ -73,9 +73,8 @@ void SelectData(QComboBox* box, int code) {
 
 TSourcesDialog::TSourcesDialog(TLocalViewModel& model, std::filesystem::path directory,
                                TDraftSource draftSource, TApply apply, QWidget* parent)
-    : TRecordsDialog(QStringLiteral("Ändra källor"),
-                     QStringLiteral("Datakällorna; välj en för att ändra den"), std::move(draftSource),
-                     std::move(apply), parent),
+    : TRecordsDialog(tr("Ändra källor"), tr("Datakällorna; välj en för att ändra den"),
+                     std::move(draftSource), std::move(apply), parent),
       FModel(model), FDirectory(std::move(directory)) {
     setObjectName(QStringLiteral("SourcesDialog"));
     FTestPoll = new QTimer(this);
@@ -91,34 +90,32 @@ TSourcesDialog::~TSourcesDialog() = default;
 QWidget* TSourcesDialog::BuildForm() {
     auto* form = new QWidget(this);
     auto* layout = new QFormLayout(form);
-    EdName = Named(new QLineEdit(form), "EdName",
-                   QStringLiteral("Namnet som rader och uttryck använder inom [ ]"));
+    EdName = Named(new QLineEdit(form), "EdName", tr("Namnet som rader och uttryck använder inom [ ]"));
     LblNameProblem = NewProblemLabel("LblNameProblem", form);
-    EdDescription =
-        Named(new QLineEdit(form), "EdDescription", QStringLiteral("Fri text som visas på sidan Datakällor"));
-    CbKind = Named(new QComboBox(form), "CbKind", QStringLiteral("Varifrån värdet kommer"));
+    EdDescription = Named(new QLineEdit(form), "EdDescription", tr("Fri text som visas på sidan Datakällor"));
+    CbKind = Named(new QComboBox(form), "CbKind", tr("Varifrån värdet kommer"));
     for (const TDataSourceKind& kind : DataSourceKinds()) {
         if (kind.Offered()) {
-            CbKind->addItem(QString::fromUtf8(kind.Label), static_cast<int>(kind.Code));
+            CbKind->addItem(QString::fromStdString(DatasourceTypeLabel(kind.Code)),
+                            static_cast<int>(kind.Code));
         }
     }
     LblKindProblem = NewProblemLabel("LblKindProblem", form);
-    CbValueType = Named(new QComboBox(form), "CbValueType", QStringLiteral("Hur uttryck läser värdet"));
+    CbValueType = Named(new QComboBox(form), "CbValueType", tr("Hur uttryck läser värdet"));
     for (const int type : ValueTypes) {
         CbValueType->addItem(Text(ValueTypeLabel(type)), type);
     }
     EdInterval = Named(new QLineEdit(form), "EdInterval",
-                       QStringLiteral("Hur ofta värdet hämtas, i millisekunder (0 till 65535; 0 = aldrig)"));
+                       tr("Hur ofta värdet hämtas, i millisekunder (0 till 65535; 0 = aldrig)"));
     LblIntervalProblem = NewProblemLabel("LblIntervalProblem", form);
-    CbChangeable =
-        Named(new QCheckBox(QStringLiteral("Visas på sidan Datakällor"), form), "CbChangeable",
-              QStringLiteral("Ikryssad listas källan på sidan Datakällor, där ett datum kan ändras"));
+    CbChangeable = Named(new QCheckBox(tr("Visas på sidan Datakällor"), form), "CbChangeable",
+                         tr("Ikryssad listas källan på sidan Datakällor, där ett datum kan ändras"));
     LblConfigurationProblem = NewProblemLabel("LblConfigurationProblem", form);
-    layout->addRow(QStringLiteral("Namn"), BesideField(EdName, LblNameProblem));
-    layout->addRow(QStringLiteral("Beskrivning"), EdDescription);
-    layout->addRow(QStringLiteral("Källatyp"), BesideField(CbKind, LblKindProblem));
-    layout->addRow(QStringLiteral("Datatyp"), CbValueType);
-    layout->addRow(QStringLiteral("Intervall (ms)"), BesideField(EdInterval, LblIntervalProblem));
+    layout->addRow(tr("Namn"), BesideField(EdName, LblNameProblem));
+    layout->addRow(tr("Beskrivning"), EdDescription);
+    layout->addRow(tr("Källatyp"), BesideField(CbKind, LblKindProblem));
+    layout->addRow(tr("Datatyp"), CbValueType);
+    layout->addRow(tr("Intervall (ms)"), BesideField(EdInterval, LblIntervalProblem));
     layout->addRow(QString(), CbChangeable);
     layout->addRow(BesideField(BuildKindPages(), LblConfigurationProblem));
 
@@ -146,17 +143,16 @@ QWidget* TSourcesDialog::BuildKindPages() {
     auto* staticPage = new QWidget(FKindPages);
     auto* staticLayout = new QFormLayout(staticPage);
     EdStaticValue = Named(new QLineEdit(staticPage), "EdStaticValue",
-                          QStringLiteral("Värdet; now() står för dagens datum eller tiden just nu"));
-    DtStaticDate =
-        Named(new QDateEdit(staticPage), "DtStaticDate", QStringLiteral("Välj ett datum som värde"));
+                          tr("Värdet; now() står för dagens datum eller tiden just nu"));
+    DtStaticDate = Named(new QDateEdit(staticPage), "DtStaticDate", tr("Välj ett datum som värde"));
     DtStaticDate->setCalendarPopup(true);
     auto* now = Named(new QPushButton(QStringLiteral("now()"), staticPage), "BtnNow",
-                      QStringLiteral("Värdet blir alltid dagens datum (Datum) eller tiden just nu (Tid)"));
+                      tr("Värdet blir alltid dagens datum (Datum) eller tiden just nu (Tid)"));
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(DtStaticDate, 1);
     dateRow->addWidget(now);
-    staticLayout->addRow(QStringLiteral("Värde"), EdStaticValue);
-    staticLayout->addRow(QStringLiteral("Datum"), dateRow);
+    staticLayout->addRow(tr("Värde"), EdStaticValue);
+    staticLayout->addRow(tr("Datum"), dateRow);
     connect(DtStaticDate, &QDateEdit::userDateChanged, this, [this](QDate date) {
         EdStaticValue->setText(Text(DateToText(EncodeDateTime({date.year(), date.month(), date.day()}))));
     });
@@ -164,52 +160,47 @@ QWidget* TSourcesDialog::BuildKindPages() {
 
     auto* filePage = new QWidget(FKindPages);
     auto* fileLayout = new QHBoxLayout(filePage);
-    EdFilePath = Named(new QLineEdit(filePage), "EdFilePath", QStringLiteral("Filen som värdet läses från"));
-    auto* browse = Named(new QPushButton(QStringLiteral("Bläddra…"), filePage), "BtnBrowse",
-                         QStringLiteral("Välj filen"));
-    fileLayout->addWidget(new QLabel(QStringLiteral("Fil"), filePage));
+    EdFilePath = Named(new QLineEdit(filePage), "EdFilePath", tr("Filen som värdet läses från"));
+    auto* browse = Named(new QPushButton(tr("Bläddra…"), filePage), "BtnBrowse", tr("Välj filen"));
+    fileLayout->addWidget(new QLabel(tr("Fil"), filePage));
     fileLayout->addWidget(EdFilePath, 1);
     fileLayout->addWidget(browse);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString chosen =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Välj fil"), EdFilePath->text());
+        const QString chosen = QFileDialog::getOpenFileName(this, tr("Välj fil"), EdFilePath->text());
         if (!chosen.isEmpty()) {
             EdFilePath->setText(
                 QString::fromStdString(PathAsStored(chosen.toStdString(), FDirectory).string()));
         }
     });
 
-    auto* restPage =
-        new QLabel(QStringLiteral("Värdet sätts utifrån, genom programmets HTTP-gränssnitt."), FKindPages);
+    auto* restPage = new QLabel(tr("Värdet sätts utifrån, genom programmets HTTP-gränssnitt."), FKindPages);
     restPage->setWordWrap(true);
 
     auto* jsonPage = new QWidget(FKindPages);
     auto* jsonLayout = new QFormLayout(jsonPage);
-    EdUrl = Named(new QLineEdit(jsonPage), "EdUrl",
-                  QStringLiteral("Adressen (http eller https) till ett JSON-objekt"));
-    EdMember = Named(new QLineEdit(jsonPage), "EdMember",
-                     QStringLiteral("Namnet på objektets medlem som är värdet"));
-    auto* test = Named(new QPushButton(QStringLiteral("Testa"), jsonPage), "BtnTest",
-                       QStringLiteral("Hämta värdet nu, i bakgrunden, och visa det eller felet"));
-    LblTestResult = Named(new QLabel(jsonPage), "LblTestResult", QStringLiteral("Vad Testa fick"));
+    EdUrl = Named(new QLineEdit(jsonPage), "EdUrl", tr("Adressen (http eller https) till ett JSON-objekt"));
+    EdMember = Named(new QLineEdit(jsonPage), "EdMember", tr("Namnet på objektets medlem som är värdet"));
+    auto* test = Named(new QPushButton(tr("Testa"), jsonPage), "BtnTest",
+                       tr("Hämta värdet nu, i bakgrunden, och visa det eller felet"));
+    LblTestResult = Named(new QLabel(jsonPage), "LblTestResult", tr("Vad Testa fick"));
     LblTestResult->setWordWrap(true);
     auto* testRow = new QHBoxLayout;
     testRow->addWidget(test);
     testRow->addWidget(LblTestResult, 1);
-    jsonLayout->addRow(QStringLiteral("Adress"), EdUrl);
-    jsonLayout->addRow(QStringLiteral("Medlem"), EdMember);
+    jsonLayout->addRow(tr("Adress"), EdUrl);
+    jsonLayout->addRow(tr("Medlem"), EdMember);
     jsonLayout->addRow(testRow);
     connect(test, &QPushButton::clicked, this, [this] { StartTest(); });
 
     auto* expressionPage = new QWidget(FKindPages);
     auto* expressionLayout = new QFormLayout(expressionPage);
     EdExpression = Named(new QLineEdit(expressionPage), "EdExpression",
-                         QStringLiteral("Ett uttryck med andra källor inom [ ], t.ex. [Antal]*2"));
+                         tr("Ett uttryck med andra källor inom [ ], t.ex. [Antal]*2"));
     LblExpressionResult = Named(new QLabel(expressionPage), "LblExpressionResult",
-                                QStringLiteral("Uttryckets värde just nu, med källornas nuvarande värden"));
+                                tr("Uttryckets värde just nu, med källornas nuvarande värden"));
     LblExpressionResult->setWordWrap(true);
-    expressionLayout->addRow(QStringLiteral("Uttryck"), EdExpression);
-    expressionLayout->addRow(QStringLiteral("Resultat"), LblExpressionResult);
+    expressionLayout->addRow(tr("Uttryck"), EdExpression);
+    expressionLayout->addRow(tr("Resultat"), LblExpressionResult);
 
     FEditorPages = {{TSourceEditor::Value, staticPage},
                     {TSourceEditor::FilePath, filePage},
@@ -229,9 +220,9 @@ QWidget* TSourcesDialog::BuildSqlPage() {
     auto* page = new QWidget(FKindPages);
     auto* layout = new QFormLayout(page);
     EdConnection = Named(new QLineEdit(page), "EdConnection",
-                         QStringLiteral("ODBC-anslutningen, t.ex. DSN=namn i odbc.ini eller "
-                                        "Driver=SQLite3;Database=/sökväg/fil.db; lösenordet helst i en fil "
-                                        "med PWDFILE=sökväg"));
+                         tr("ODBC-anslutningen, t.ex. DSN=namn i odbc.ini eller "
+                            "Driver=SQLite3;Database=/sökväg/fil.db; lösenordet helst i en fil "
+                            "med PWDFILE=sökväg"));
     // The data sources odbc.ini defines, offered as the connection is typed.
     QStringList names;
     for (const TOdbcDataSource& source : OdbcDataSources()) {
@@ -241,17 +232,17 @@ QWidget* TSourcesDialog::BuildSqlPage() {
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     EdConnection->setCompleter(completer);
     EdQuery = Named(new QLineEdit(page), "EdQuery",
-                    QStringLiteral("En fråga som börjar med SELECT eller WITH; varje rad i svaret blir en "
-                                   "rad i värdet"));
-    auto* test = Named(new QPushButton(QStringLiteral("Testa"), page), "BtnSqlTest",
-                       QStringLiteral("Kör frågan nu, i bakgrunden, och visa värdet eller felet"));
-    LblSqlTestResult = Named(new QLabel(page), "LblSqlTestResult", QStringLiteral("Vad Testa fick"));
+                    tr("En fråga som börjar med SELECT eller WITH; varje rad i svaret blir en "
+                       "rad i värdet"));
+    auto* test = Named(new QPushButton(tr("Testa"), page), "BtnSqlTest",
+                       tr("Kör frågan nu, i bakgrunden, och visa värdet eller felet"));
+    LblSqlTestResult = Named(new QLabel(page), "LblSqlTestResult", tr("Vad Testa fick"));
     LblSqlTestResult->setWordWrap(true);
     auto* testRow = new QHBoxLayout;
     testRow->addWidget(test);
     testRow->addWidget(LblSqlTestResult, 1);
-    layout->addRow(QStringLiteral("Anslutning"), EdConnection);
-    layout->addRow(QStringLiteral("Fråga"), EdQuery);
+    layout->addRow(tr("Anslutning"), EdConnection);
+    layout->addRow(tr("Fråga"), EdQuery);
     layout->addRow(testRow);
     connect(test, &QPushButton::clicked, this, [this] { StartTest(); });
     return page;
@@ -383,7 +374,8 @@ void TSourcesDialog::Recheck() {
             return problem.Field == TEditField::Configuration && problem.Blocking;
         });
         if (unreadable) {
-            ShowResult(LblExpressionResult, {.Failed = true, .Text = "inget värde förrän uttrycket är rätt"});
+            ShowResult(LblExpressionResult,
+                       {.Failed = true, .Text = tr("inget värde förrän uttrycket är rätt").toStdString()});
         } else if (const auto result = TSourceTrial(*record, FModel).Poll()) {
             ShowResult(LblExpressionResult, *result);
         }
@@ -393,7 +385,7 @@ void TSourcesDialog::Recheck() {
 void TSourcesDialog::StartTest() {
     const auto record = FormRecord();
     FTest = std::make_unique<TSourceTrial>(*record, FModel);
-    TestResultLabel()->setText(QStringLiteral("Hämtar …"));
+    TestResultLabel()->setText(tr("Hämtar …"));
     TestResultLabel()->setPalette(QPalette());
     FTestPoll->start();
     PollTest();
@@ -424,7 +416,7 @@ void TSourcesDialog::SaveRecord() {
         return;
     }
     AskQuestion(this,
-                QStringLiteral("Källan %1 används här:\n%2\n\nByta namn till %3 även där?")
+                tr("Källan %1 används här:\n%2\n\nByta namn till %3 även där?")
                     .arg(Text(*old), Bulleted(uses), Text(edited->Name())),
                 true, [this, edited](bool yes) { Store(*edited, yes); });
 }
@@ -446,11 +438,10 @@ void TSourcesDialog::Store(const TVDataSource& edited, bool renameReferences) {
 void TSourcesDialog::RemoveRecord(const std::string& name) {
     const std::vector<std::string> uses = SourceUses(Draft(), name);
     const QString question =
-        uses.empty()
-            ? QStringLiteral("Ta bort källan %1?").arg(Text(name))
-            : QStringLiteral("Källan %1 används fortfarande:\n%2\n\nTa bort den ändå? Där visas då inget "
-                             "värde.")
-                  .arg(Text(name), Bulleted(uses));
+        uses.empty() ? tr("Ta bort källan %1?").arg(Text(name))
+                     : tr("Källan %1 används fortfarande:\n%2\n\nTa bort den ändå? Där visas då inget "
+                          "värde.")
+                           .arg(Text(name), Bulleted(uses));
     AskQuestion(this, question, uses.empty(), [this, name](bool yes) {
         if (!yes) {
             return;

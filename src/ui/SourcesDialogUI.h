@@ -3,6 +3,8 @@
 #include "datasources/DataSourceKinds.h"
 #include "ui/RecordsDialog.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +26,8 @@ class TVDataSource;
 // references, removing one that is used lists where first. A file chosen inside the configuration
 // `directory` is named relative to it.
 class TSourcesDialog : public TRecordsDialog {
+    Q_DECLARE_TR_FUNCTIONS(TSourcesDialog)
+
 public:
     TSourcesDialog(TLocalViewModel& model, std::filesystem::path directory, TDraftSource draftSource,
                    TApply apply, QWidget* parent);

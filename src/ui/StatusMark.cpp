@@ -1,5 +1,6 @@
 #include "ui/StatusMark.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -36,14 +37,14 @@ QIcon StateIcon(TDisplayState state) {
 QString StateText(TDisplayState state) {
     switch (state) {
     case TDisplayState::Connecting:
-        return QStringLiteral("Ansluter");
+        return QCoreApplication::translate("StatusMark", "Ansluter");
     case TDisplayState::Failed:
-        return QStringLiteral("Anslutningen misslyckades");
+        return QCoreApplication::translate("StatusMark", "Anslutningen misslyckades");
     case TDisplayState::Paused:
-        return QStringLiteral("Uppkopplad, utskick pausat");
+        return QCoreApplication::translate("StatusMark", "Uppkopplad, utskick pausat");
     case TDisplayState::Sending:
-        return QStringLiteral("Uppkopplad, skickar rader");
+        return QCoreApplication::translate("StatusMark", "Uppkopplad, skickar rader");
     default:
-        return QStringLiteral("Ej uppkopplad");
+        return QCoreApplication::translate("StatusMark", "Ej uppkopplad");
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/SwedishMessages.h"
 
+#include "platform/UiText.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -14,54 +16,77 @@ struct TSwedishMessage {
 };
 
 constexpr std::array Messages = {
-    TSwedishMessage{"Cannot open file \"%s\". %s", "Filen \"%s\" kan inte öppnas: %s"},
-    TSwedishMessage{"Cannot create file \"%s\". %s", "Filen \"%s\" kan inte skapas: %s"},
-    TSwedishMessage{"Cannot write file \"%s\". %s", "Filen \"%s\" kan inte skrivas: %s"},
-    TSwedishMessage{"\"%s\" changed on disk since it was loaded; reload first",
-                    "\"%s\" har ändrats på disken sedan den lästes in; läs in den på nytt först"},
+    TSwedishMessage{"Cannot open file \"%s\". %s",
+                    VORLIX_UI_TEXT("SwedishMessages", "Filen \"%s\" kan inte öppnas: %s")},
+    TSwedishMessage{"Cannot create file \"%s\". %s",
+                    VORLIX_UI_TEXT("SwedishMessages", "Filen \"%s\" kan inte skapas: %s")},
+    TSwedishMessage{"Cannot write file \"%s\". %s",
+                    VORLIX_UI_TEXT("SwedishMessages", "Filen \"%s\" kan inte skrivas: %s")},
+    TSwedishMessage{
+        "\"%s\" changed on disk since it was loaded; reload first",
+        VORLIX_UI_TEXT("SwedishMessages",
+                       "\"%s\" har ändrats på disken sedan den lästes in; läs in den på nytt först")},
     TSwedishMessage{"Error while reading configurationrows from file \"%s\": %s",
-                    "Raderna i filen \"%s\" kan inte läsas: %s"},
-    TSwedishMessage{"Datasource %s is missing source file %s on startup",
-                    "Källan %s hittar inte filen %s; värdet läses när filen finns"},
-    TSwedishMessage{"Error Datasource %s while opening file %s:%s", "Källan %s kan inte öppna filen %s: %s"},
+                    VORLIX_UI_TEXT("SwedishMessages", "Raderna i filen \"%s\" kan inte läsas: %s")},
+    TSwedishMessage{
+        "Datasource %s is missing source file %s on startup",
+        VORLIX_UI_TEXT("SwedishMessages", "Källan %s hittar inte filen %s; värdet läses när filen finns")},
+    TSwedishMessage{"Error Datasource %s while opening file %s:%s",
+                    VORLIX_UI_TEXT("SwedishMessages", "Källan %s kan inte öppna filen %s: %s")},
     TSwedishMessage{"Configurationstring is not valid:%s should be: [IPAdress]:[portnumber]",
-                    "Inställningen %s går inte att använda; skriv [IP-adress]:[portnummer]"},
+                    VORLIX_UI_TEXT("SwedishMessages",
+                                   "Inställningen %s går inte att använda; skriv [IP-adress]:[portnummer]")},
     TSwedishMessage{"Configured address is not including port. using 3027 as default port",
-                    "Adressen saknar port; port 3027 används"},
-    TSwedishMessage{"Could not parse %s to a valid comportnumber", "%s är ingen serieport eller portnummer"},
+                    VORLIX_UI_TEXT("SwedishMessages", "Adressen saknar port; port 3027 används")},
+    TSwedishMessage{"Could not parse %s to a valid comportnumber",
+                    VORLIX_UI_TEXT("SwedishMessages", "%s är ingen serieport eller portnummer")},
     TSwedishMessage{"Could not connect to display %s with settings: %s",
-                    "Skärmen %s kan inte nås med inställningen %s"},
-    TSwedishMessage{"Connection to display %s lost: %s", "Förbindelsen med skärmen %s bröts: %s"},
-    TSwedishMessage{"Reference cycle in %s", "%s refererar till sig själv i en cirkel"},
-    TSwedishMessage{"Error while evaluating:%s", "Uttrycket kan inte räknas ut: %s"},
-    TSwedishMessage{"Error Datasource %s while querying:%s", "Källan %s kan inte läsa databasen: %s"},
-    TSwedishMessage{"Datasource %s: The SQL connection string is empty", "Ange anslutningen för källan %s"},
-    TSwedishMessage{"Datasource %s: The SQL query is empty", "Ange frågan för källan %s"},
+                    VORLIX_UI_TEXT("SwedishMessages", "Skärmen %s kan inte nås med inställningen %s")},
+    TSwedishMessage{"Connection to display %s lost: %s",
+                    VORLIX_UI_TEXT("SwedishMessages", "Förbindelsen med skärmen %s bröts: %s")},
+    TSwedishMessage{"Reference cycle in %s",
+                    VORLIX_UI_TEXT("SwedishMessages", "%s refererar till sig själv i en cirkel")},
+    TSwedishMessage{"Error while evaluating:%s",
+                    VORLIX_UI_TEXT("SwedishMessages", "Uttrycket kan inte räknas ut: %s")},
+    TSwedishMessage{"Error Datasource %s while querying:%s",
+                    VORLIX_UI_TEXT("SwedishMessages", "Källan %s kan inte läsa databasen: %s")},
+    TSwedishMessage{"Datasource %s: The SQL connection string is empty",
+                    VORLIX_UI_TEXT("SwedishMessages", "Ange anslutningen för källan %s")},
+    TSwedishMessage{"Datasource %s: The SQL query is empty",
+                    VORLIX_UI_TEXT("SwedishMessages", "Ange frågan för källan %s")},
     TSwedishMessage{"Datasource %s: The SQL query must start with SELECT or WITH, not \"%s\"",
-                    "Frågan för källan %s ska börja med SELECT eller WITH, inte \"%s\""},
+                    VORLIX_UI_TEXT("SwedishMessages",
+                                   "Frågan för källan %s ska börja med SELECT eller WITH, inte \"%s\"")},
     TSwedishMessage{"Datasource %s: The SQL query must be a single statement",
-                    "Frågan för källan %s får bara vara en enda sats"},
+                    VORLIX_UI_TEXT("SwedishMessages", "Frågan för källan %s får bara vara en enda sats")},
 };
 
 // The system's reasons, as they follow a message above.
 constexpr std::array Reasons = {
-    TSwedishMessage{"No such file or directory", "den finns inte"},
-    TSwedishMessage{"Permission denied", "behörighet saknas"},
-    TSwedishMessage{"No space left on device", "disken är full"},
-    TSwedishMessage{"Disk quota exceeded", "diskutrymmet som tilldelats är slut"},
-    TSwedishMessage{"Read-only file system", "filsystemet är skrivskyddat"},
-    TSwedishMessage{"Is a directory", "det är en katalog"},
-    TSwedishMessage{"Not a directory", "en del av sökvägen är ingen katalog"},
-    TSwedishMessage{"Too many levels of symbolic links", "det är en symbolisk länk"},
-    TSwedishMessage{"Input/output error", "fel vid läsning eller skrivning på disken"},
-    TSwedishMessage{"Connection refused", "anslutningen nekades"},
-    TSwedishMessage{"Connection timed out", "inget svar i tid"},
-    TSwedishMessage{"No route to host", "datorn kan inte nås"},
-    TSwedishMessage{"Network is unreachable", "nätverket kan inte nås"},
-    TSwedishMessage{"Division by zero", "division med noll"},
-    TSwedishMessage{"Floating point division by zero", "division med noll"},
-    TSwedishMessage{"Invalid floating point operation", "talet blir ogiltigt eller för stort"},
-    TSwedishMessage{"Floating point overflow", "talet blir för stort"},
+    TSwedishMessage{"No such file or directory", VORLIX_UI_TEXT("SwedishMessages", "den finns inte")},
+    TSwedishMessage{"Permission denied", VORLIX_UI_TEXT("SwedishMessages", "behörighet saknas")},
+    TSwedishMessage{"No space left on device", VORLIX_UI_TEXT("SwedishMessages", "disken är full")},
+    TSwedishMessage{"Disk quota exceeded",
+                    VORLIX_UI_TEXT("SwedishMessages", "diskutrymmet som tilldelats är slut")},
+    TSwedishMessage{"Read-only file system",
+                    VORLIX_UI_TEXT("SwedishMessages", "filsystemet är skrivskyddat")},
+    TSwedishMessage{"Is a directory", VORLIX_UI_TEXT("SwedishMessages", "det är en katalog")},
+    TSwedishMessage{"Not a directory",
+                    VORLIX_UI_TEXT("SwedishMessages", "en del av sökvägen är ingen katalog")},
+    TSwedishMessage{"Too many levels of symbolic links",
+                    VORLIX_UI_TEXT("SwedishMessages", "det är en symbolisk länk")},
+    TSwedishMessage{"Input/output error",
+                    VORLIX_UI_TEXT("SwedishMessages", "fel vid läsning eller skrivning på disken")},
+    TSwedishMessage{"Connection refused", VORLIX_UI_TEXT("SwedishMessages", "anslutningen nekades")},
+    TSwedishMessage{"Connection timed out", VORLIX_UI_TEXT("SwedishMessages", "inget svar i tid")},
+    TSwedishMessage{"No route to host", VORLIX_UI_TEXT("SwedishMessages", "datorn kan inte nås")},
+    TSwedishMessage{"Network is unreachable", VORLIX_UI_TEXT("SwedishMessages", "nätverket kan inte nås")},
+    TSwedishMessage{"Division by zero", VORLIX_UI_TEXT("SwedishMessages", "division med noll")},
+    TSwedishMessage{"Floating point division by zero",
+                    VORLIX_UI_TEXT("SwedishMessages", "division med noll")},
+    TSwedishMessage{"Invalid floating point operation",
+                    VORLIX_UI_TEXT("SwedishMessages", "talet blir ogiltigt eller för stort")},
+    TSwedishMessage{"Floating point overflow", VORLIX_UI_TEXT("SwedishMessages", "talet blir för stort")},
 };
 
 constexpr std::string_view Part = "%s";
@@ -110,21 +135,25 @@ std::optional<std::vector<std::string>> Parts(std::string_view message, std::str
 std::string SwedishReason(const std::string& part) {
     for (const TSwedishMessage& reason : Reasons) {
         if (part == reason.English) {
-            return std::string(reason.Swedish);
+            return UiText("SwedishMessages", reason.Swedish.data());
         }
     }
     return part;
 }
 
-std::string Filled(std::string_view swedish, const std::vector<std::string>& parts) {
+std::string Filled(std::string_view pattern, const std::vector<std::string>& parts) {
+    const std::string shown = UiText("SwedishMessages", pattern.data());
     std::string text;
     std::size_t copied = 0;
     for (const std::string& part : parts) {
-        const std::size_t place = swedish.find(Part, copied);
-        text.append(swedish.substr(copied, place - copied)).append(SwedishReason(part));
+        const std::size_t place = shown.find(Part, copied);
+        if (place == std::string::npos) {
+            break;
+        }
+        text.append(shown, copied, place - copied).append(SwedishReason(part));
         copied = place + Part.size();
     }
-    return text.append(swedish.substr(copied));
+    return text.append(shown, copied);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "model/OneLineText.h"
 #include "ui/SwedishMessages.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 void ShowResult(QLabel* label, const TSourceTrial::TResult& result) {
@@ -10,7 +11,8 @@ void ShowResult(QLabel* label, const TSourceTrial::TResult& result) {
                         result.Text.starts_with("Error Datasource ");
     const std::string line = OneLineText(result.Text);
     const QString text = QString::fromStdString(failed ? SwedishMessage(line) : line);
-    label->setText(failed ? QStringLiteral("Fel: %1").arg(text) : QStringLiteral("Värde: %1").arg(text));
+    label->setText(failed ? QCoreApplication::translate("TrialResult", "Fel: %1").arg(text)
+                          : QCoreApplication::translate("TrialResult", "Värde: %1").arg(text));
     label->setToolTip(text);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, failed ? QColor(176, 0, 32) : QColor(0, 110, 40));

@@ -16,7 +16,9 @@ namespace {
 
 // The present moment's mark moves on, and a new day comes in, this often.
 constexpr int StripRefreshMsec = 60'000;
-const QString BrightnessTip = QStringLiteral("Ljusstyrka efter veckodag och klockslag, i stället för skärmens egen");
+QString BrightnessTip() {
+    return TWeekPanel::tr("Ljusstyrka efter veckodag och klockslag, i stället för skärmens egen");
+}
 
 } // namespace
 
@@ -27,8 +29,8 @@ TWeekPanel::TWeekPanel(TRowSendCycle& cycle, std::function<bool()> save, QWidget
     FStrip = new TWeekStripView([this] { return FCycle.ComingWeek(); },
                                 [this](std::size_t index) { return TRowViewTexts::Of(*FCycle.Rows().at(index), {}).Text; },
                                 this);
-    BtnBrightness = Named(new QPushButton(QStringLiteral("Ljusstyrka per tid"), this), "BtnBrightnessWindows",
-                          BrightnessTip);
+    BtnBrightness =
+        Named(new QPushButton(tr("Ljusstyrka per tid"), this), "BtnBrightnessWindows", BrightnessTip());
     layout->addWidget(FStrip, 1);
     layout->addWidget(BtnBrightness, 0, Qt::AlignTop);
     connect(BtnBrightness, &QPushButton::clicked, this, [this] { EditBrightness(); });
@@ -44,7 +46,8 @@ void TWeekPanel::Refresh() {
 
 void TWeekPanel::ShowRulesNotLoaded(const std::string& reason) {
     BtnBrightness->setEnabled(reason.empty());
-    BtnBrightness->setToolTip(reason.empty() ? BrightnessTip : QString::fromStdString(RulesNotLoadedText(reason)));
+    BtnBrightness->setToolTip(reason.empty() ? BrightnessTip()
+                                             : QString::fromStdString(RulesNotLoadedText(reason)));
 }
 
 void TWeekPanel::EditBrightness() {

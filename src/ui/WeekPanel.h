@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +13,8 @@ class TWeekStripView;
 // The display page's look at its rules: the coming week (TWeekStripView), followed minute by minute,
 // and the button "Ljusstyrka per tid" that edits the display's brightness windows.
 class TWeekPanel : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TWeekPanel)
+
 public:
     // `save` saves the whole configuration; false when that failed (the window says why).
     TWeekPanel(TRowSendCycle& cycle, std::function<bool()> save, QWidget* parent);

@@ -22,7 +22,7 @@ const QColor Present(217, 32, 50);
 
 QString DayText(TDateTime start) {
     const TDateTimeParts parts = DecodeDateTime(start);
-    const std::string_view weekday = WeekdayLabel(WeekdayOf(DayOf(WallMinuteOf(start))));
+    const std::string weekday = WeekdayLabel(WeekdayOf(DayOf(WallMinuteOf(start))));
     return QStringLiteral("%1 %2/%3")
         .arg(QString::fromUtf8(weekday.data(), static_cast<qsizetype>(weekday.size())))
         .arg(parts.Day)
@@ -76,7 +76,7 @@ int TWeekStripView::DependingCount(int hour) const {
 }
 
 int TWeekStripView::DayLabelWidth() const {
-    return fontMetrics().horizontalAdvance(QStringLiteral("mån 30/12")) + 6;
+    return fontMetrics().horizontalAdvance(tr("mån 30/12")) + 6;
 }
 
 int TWeekStripView::CellHeight() const {
@@ -167,14 +167,14 @@ void TWeekStripView::PaintLegend(QPainter& painter, int top) const {
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text);
         x = label.right() + 12;
     };
-    entry(QBrush(CountColour(std::max(FMostRows, 1))), NoRow, QStringLiteral("rader som visas (mörkare: fler)"));
-    entry(QBrush(DependsOnValues, Qt::BDiagPattern), NoRow, QStringLiteral("beror på värden"));
-    entry(QBrush(NoRow), NoRow, QStringLiteral("ingen rad"));
+    entry(QBrush(CountColour(std::max(FMostRows, 1))), NoRow, tr("rader som visas (mörkare: fler)"));
+    entry(QBrush(DependsOnValues, Qt::BDiagPattern), NoRow, tr("beror på värden"));
+    entry(QBrush(NoRow), NoRow, tr("ingen rad"));
     painter.fillRect(QRect(x, top + 1, 3, box + 2), Present);
     x += 7;
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(x, top, width() - x, fontMetrics().height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("nu"));
+                     tr("nu"));
 }
 
 QString TWeekStripView::TipAt(const QPoint& point) const {
@@ -186,12 +186,12 @@ QString TWeekStripView::TipAt(const QPoint& point) const {
     QString tip = QStringLiteral("%1 %2–%3")
                       .arg(DayText(cell.Start), HourText(hour % HoursPerDay), HourText(hour % HoursPerDay + 1));
     if (cell.Rows.empty()) {
-        return tip + QStringLiteral(": ingen rad får visas, skärmen är tom");
+        return tip + tr(": ingen rad får visas, skärmen är tom");
     }
     for (const TWeekStripRow& row : cell.Rows) {
         tip += QStringLiteral("\n• ") + FNames.at(row.Index);
         if (row.DependsOnValues) {
-            tip += QStringLiteral(" (beror på värden)");
+            tip += tr(" (beror på värden)");
         }
     }
     return tip;

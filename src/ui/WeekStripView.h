@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 #include "rows/WeekStrip.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,8 @@
 // how many rows may show then (darker: more), hatched where rows with conditions or ages, which no
 // clock foresees, may show; a red mark at the present moment. Hovering over an hour lists its rows.
 class TWeekStripView : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TWeekStripView)
+
 public:
     // The hours of the coming week, and a row's name by its index.
     using THours = std::function<std::vector<TWeekStripHour>()>;

@@ -10,7 +10,7 @@ TWeekdayBoxes AddWeekdayBoxes(QBoxLayout* layout, QWidget* parent, const std::ar
                               const QString& tip) {
     TWeekdayBoxes boxes{};
     for (std::size_t day = 0; day < boxes.size(); ++day) {
-        const std::string_view label = WeekdayLabel(static_cast<int>(day));
+        const std::string label = WeekdayLabel(static_cast<int>(day));
         boxes[day] = new QCheckBox(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())), parent);
         if (names[day] != nullptr) {
             boxes[day]->setObjectName(QString::fromLatin1(names[day]));

@@ -1,5 +1,7 @@
 #include "integration/SessionGateway.h"
 
+#include "platform/UiText.h"
+#include "rows/RowRuleTexts.h"
 #include "session/DisplaySession.h"
 #include "simulator/DisplayMirrors.h"
 #include "support/ConfigurationDir.h"
@@ -88,6 +90,20 @@ TEST_F(SessionGatewayTest, AFailureInsideTheWorkComesBackAsFailed) {
         patient.Call([](TSessionOperations&) -> TOutcome { throw std::runtime_error("broken"); });
     EXPECT_EQ(outcome.Kind, TOutcome::Failed);
     EXPECT_EQ(outcome.Reason, "broken");
+}
+
+TEST_F(SessionGatewayTest, AnswersSayTheirTextsInSwedishWhateverTheWindowSpeaks) {
+    // The window's English, as it would install it.
+    SetUiTranslator([](const char*, const char* swedish) {
+        return std::string(swedish) == "Visas nu" ? "Shows now" : "";
+    });
+    ASSERT_EQ(RowShowReasonText({}, {}), "Shows now");
+    StartDriver();
+    const TSessionGateway patient{session, mirrors, 10s};
+    const TOutcome outcome =
+        patient.Call([](TSessionOperations&) { return TOutcome::Answer(RowShowReasonText({}, {})); });
+    SetUiTranslator({});
+    EXPECT_EQ(outcome.Document, "Visas nu");
 }
 
 } // namespace

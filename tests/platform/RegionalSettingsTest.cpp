@@ -15,12 +15,12 @@
 
 namespace {
 
-using TEnvironment = std::initializer_list<std::pair<const char*, const char*>>;
+using TVariables = std::initializer_list<std::pair<const char*, const char*>>;
 
 // The user's settings as a process with these environment variables (nullptr removes one) reads
 // them. A child process does the reading, so that neither the variables nor what glibc keeps of a
 // locale loaded through LOCPATH outlive it.
-TRegionalSettings FromUserLocaleWith(TEnvironment environment) {
+TRegionalSettings FromUserLocaleWith(TVariables environment) {
     int channel[2];
     if (pipe(channel) != 0) {
         ADD_FAILURE() << "pipe failed";

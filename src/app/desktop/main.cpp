@@ -6,19 +6,19 @@
 #include "integration/SessionEvents.h"
 #include "integration/SessionGateway.h"
 #include "platform/ProgramOptions.h"
+#include "platform/UiLanguage.h"
 #include "session/DisplaySession.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/WindowIcon.h"
+#include "ui/WindowTranslation.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -32,6 +32,8 @@ int Run(int argc, char* argv[]) {
     TMqttOptions mqttOptions;
     std::vector<TProgramOption> table = ApiProgramOptions(apiOptions);
     AddMqttProgramOptions(table, mqttOptions);
+    std::optional<TUiLanguage> language;
+    table.push_back(UiLanguageOption(language));
     const TProgramOptions options{
         "vorlix-client",
         "Keeps the displays of the configuration in the working directory up to date.",
@@ -52,13 +54,7 @@ int Run(int argc, char* argv[]) {
     // The window's own settings (its size and splitter) go under this name.
     QApplication::setOrganizationName(QStringLiteral("vorlix"));
     QApplication::setWindowIcon(VorlixWindowIcon());
-    // Qt's own dialogs (files, calendar, their buttons) in the user's language, when installed.
-    QTranslator qtTexts;
-    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), translations) ||
-        qtTexts.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), translations)) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    const TWindowTranslation translation(language.value_or(UiLanguageOfEnvironment(std::getenv)));
     // Without a readable working directory, the start-up reports the configuration as missing.
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
