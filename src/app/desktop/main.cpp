@@ -6,6 +6,7 @@
 #include "integration/SessionEvents.h"
 #include "integration/SessionGateway.h"
 #include "platform/ProgramOptions.h"
+#include "session/DisplaySession.h"
 #include "ui/FormMultiDisplaysUI.h"
 #include "ui/WindowIcon.h"
 
