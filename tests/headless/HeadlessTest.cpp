@@ -11,6 +11,7 @@
 #include "simulator/SimServer.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigurationDir.h"
+#include "support/EventStreamClient.h"
 #include "support/HeadlessApi.h"
 #include "support/HttpClient.h"
 #include "support/LoopbackDisplay.h"
@@ -25,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -353,8 +355,17 @@ TEST(HeadlessApiTest, TakesValuesAndNotificationsOverHttp) {
 
     EXPECT_EQ(client.Send("GET", url + "/healthz").Status, 401);
     EXPECT_EQ(client.Send("GET", url + "/healthz", "", token).Body, "ok");
+    TEventStreamClient events(static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))), token);
+    ASSERT_TRUE(events.Head().starts_with("HTTP/1.1 200 OK\r\n"));
     EXPECT_EQ(client.Send("PUT", url + "/api/v1/sources/Counter", R"({"value": "42"})", token).Status, 200);
     EXPECT_TRUE(Shows(display, "42")) << headless.Output();
+    const auto changed = events.NextOf("source", "name", "Counter");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->Data["lines"], nlohmann::ordered_json::array({"42"}));
+    const auto log = nlohmann::json::parse(client.Send("GET", url + "/api/v1/log", "", token).Body);
+    EXPECT_TRUE(std::ranges::any_of(log, [](const nlohmann::json& line) {
+        return line["text"].get<std::string>().starts_with("API :API listening on 127.0.0.1:");
+    })) << log.dump();
     EXPECT_EQ(
         client.Send("POST", url + "/api/v1/displays/Hall/notify", R"({"text": "Drill", "ms": 500})", token)
             .Status,
@@ -366,6 +377,7 @@ TEST(HeadlessApiTest, TakesValuesAndNotificationsOverHttp) {
     EXPECT_NE(displays.Body.find(R"("connected":true)"), std::string::npos) << displays.Body;
     headless.Signal(SIGTERM);
     EXPECT_EQ(headless.WaitForExit(5s), 0) << headless.Output();
+    EXPECT_TRUE(events.EndedWithin(1s)) << "the stream ended with the program";
 }
 
 // A value of several lines goes into the command line as one text: its second line, which would
