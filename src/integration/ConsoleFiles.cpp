@@ -4,6 +4,7 @@
 #include "datasources/DataSourceKinds.h"
 #include "datasources/DisplayDataSourceBase.h"
 #include "model/DatasourceTexts.h"
+#include "platform/UiText.h"
 #include "rows/ConfigurationTexts.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ json LabelList(const TConfigurationTexts::TSettingList& list) {
 
 // A module the page imports: the tables' (code, label) pairs in the order the window lists them.
 std::string LabelsScript() {
+    // The page speaks Swedish whatever language the window speaks.
+    const TSwedishUiTexts swedish;
     const TConfigurationTexts& texts = ConfigurationTexts();
     json kinds = json::array();
     for (const TDataSourceKind& kind : DataSourceKinds()) {

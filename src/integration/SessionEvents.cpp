@@ -1,6 +1,7 @@
 #include "integration/SessionEvents.h"
 
 #include "integration/EventHub.h"
+#include "platform/UiText.h"
 #include "session/DisplaySession.h"
 
 using json = nlohmann::ordered_json;
@@ -34,6 +35,8 @@ void TSessionEvents::PublishChanges() {
     if (FHub->OpenStreams() == 0) {
         return;
     }
+    // The documents say what the API's answers say, whatever language the window speaks.
+    const TSwedishUiTexts swedish;
     for (const json& display : FOperations.Displays().Document) {
         const std::string name = display.value("name", "");
         if (FDisplays.Changed(name, display)) {

@@ -134,7 +134,9 @@ TEST_F(EventStreamTest, ASourceValueSetThroughTheApiArrivesWithTheRowItSent) {
     EXPECT_EQ(row->Data["index"], 0);
     EXPECT_NE(row->Data["command"].get<std::string>().find("-t\"[Counter]\""), std::string::npos)
         << row->Data;
-    EXPECT_NE(hall.Received(0).find("-t\"42\""), std::string::npos) << hall.Received(0);
+    // The row event says the row was handed to the connection, which writes it on its own thread.
+    EXPECT_TRUE(WaitUntil([&] { return hall.Received(0).find("-t\"42\"") != std::string::npos; }))
+        << hall.Received(0);
     EXPECT_EQ(display["lastSent"], row->Data["at"]);
     EXPECT_EQ(display["currentRow"]["command"], row->Data["command"]);
 }
