@@ -10,6 +10,7 @@
 #include "integration/SessionGateway.h"
 #include "session/DisplaySession.h"
 #include "session/SessionDriver.h"
+#include "simulator/DisplayMirrors.h"
 
 #include <memory>
 #include <thread>
@@ -22,8 +23,9 @@ const TApiRoutes& Routes() {
         new TDisplaySession(WriteSessionConfiguration(), [](const std::string&, const std::string&) {});
     session->Start();
     session->SetPaused(false);
+    auto* mirrors = new TDisplayMirrors(*session);
     std::thread([session] { TSessionDriver(*session).Run(); }).detach();
-    return *new TApiRoutes(*new TSessionGateway(*session), "");
+    return *new TApiRoutes(*new TSessionGateway(*session, *mirrors), "");
 }
 
 } // namespace
