@@ -5,8 +5,8 @@
 file(REMOVE_RECURSE ${WORK}/console)
 file(GLOB scripts ${SOURCES}/integration/console/*.js)
 foreach(script ${scripts})
-  get_filename_component(name ${script} NAME)
-  configure_file(${script} ${WORK}/console/${name}.mjs COPYONLY)
+  get_filename_component(script_name ${script} NAME)
+  configure_file(${script} ${WORK}/console/${script_name}.mjs COPYONLY)
 endforeach()
 separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 execute_process(COMMAND ${LUPDATE} ${options} -extensions cpp,h,mjs ${SOURCES} ${WORK}/console -ts ${TS_FILE}
