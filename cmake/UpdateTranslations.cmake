@@ -11,7 +11,7 @@ endforeach()
 separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 execute_process(COMMAND ${LUPDATE} ${options} -extensions cpp,h,mjs ${SOURCES} ${WORK}/console -ts ${TS_FILE}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0 OR output MATCHES "error|Unterminated|Unbalanced")
+if(NOT status EQUAL 0 OR output MATCHES ":[0-9]+: (Unterminated|Unbalanced|Excess)|error:")
   message(FATAL_ERROR "lupdate failed:\n${output}")
 endif()
 message(STATUS "${output}")
