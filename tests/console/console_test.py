@@ -246,6 +246,8 @@ class Languages(unittest.TestCase):
         schedule = "%s–%s, %s" % (english("RowRuleTexts", "mån"), english("RowRuleTexts", "ons"),
                                   english("RowRuleTexts", "från %s").replace("%s", "2099-01-01"))
         self.assertEqual(cells[8].text, english("RowRuleTexts", "Visas %s").replace("%s", schedule))
+        area = browser.find_element(By.CSS_SELECTOR, "form.notify select[name=area] option")
+        self.assertEqual(area.text, english("ConfigurationTexts", "Stor, Hela Vorlix"))
 
         self.choose("sv")
         wait(lambda: browser.find_elements(By.CSS_SELECTOR, "tbody tr")[1:] and

@@ -24,7 +24,8 @@ function showPageTexts() {
   }
   byId("live").textContent = UiText("StatusMark", "Ansluter");
   byId("token-title").textContent = UiText("Console", "Nyckel behövs");
-  byId("token-text").textContent = UiText("Console", "Programmet släpper bara in den som har dess nyckel (API-token).");
+  byId("token-text").textContent =
+    UiText("Console", "Programmet släpper bara in den som har dess nyckel (API-token).");
   byId("token-label").textContent = UiText("Console", "Nyckel");
   byId("token-button").textContent = UiText("Console", "Logga in");
   const switcher = byId("language");

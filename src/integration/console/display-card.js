@@ -55,7 +55,8 @@ function currentRowText(row) {
   if (!row) {
     return "–";
   }
-  const what = row.index === null ? UiText("Console", "Meddelande") : filled(UiText("Console", "Rad %1"), row.index + 1);
+  const what = row.index === null ? UiText("Console", "Meddelande")
+                                  : filled(UiText("Console", "Rad %1"), row.index + 1);
   return row.text ? what + " · " + row.text : what;
 }
 

@@ -5,15 +5,14 @@ import { api, displayPath } from "./api.js";
 import { DisplayCard } from "./display-card.js";
 import { choice, el, field, reported, table, tableRow } from "./dom.js";
 import { onEvent } from "./events.js";
-import labels from "./labels.js";
+import options from "./options.js";
 import { rowEditor } from "./row-editor.js";
-import { UiText, filled, translated, translatedPairs } from "./texts.js";
+import { UiText, filled, translated } from "./texts.js";
 
 const Captions = Array.of(UiText("TRowTableModel", "Status"), UiText("TRowTableModel", "Text/Parameterval"),
   UiText("TRowTableModel", "Font"), UiText("TRowTableModel", "Justering"), UiText("TRowTableModel", "Färg"),
   UiText("TRowTableModel", "Bakgrund"), UiText("TRowTableModel", "Scroll"),
   UiText("TRowTableModel", "Visningstid(msec)"), UiText("TRowRuleGroup", "Visas"), "");
-const colors = translatedPairs("ConfigurationTexts", labels.colors);
 
 function notificationForm(name) {
   const status = el("p", { className: "status", role: "status" });
@@ -21,11 +20,13 @@ function notificationForm(name) {
     el("h2", {}, UiText("Console", "Meddelande")),
     el("div", { className: "fields" },
       field(UiText("Console", "Text"), el("input", { name: "text", required: true, maxLength: 500 }), "wide"),
-      field(UiText("Console", "Fält"), choice("area", translatedPairs("ConfigurationTexts", labels.area), 2)),
-      field(UiText("TRowTableModel", "Färg"), choice("color", colors, 1)),
-      field(UiText("TRowTableModel", "Bakgrund"), choice("background", colors, 0)),
-      field(UiText("Console", "Sekunder"), el("input", { name: "seconds", type: "number", min: 1, max: 60, value: 5, required: true }))),
-    el("label", { className: "toggle" }, el("input", { type: "checkbox", name: "all" }), UiText("Console", "Till alla skärmar")),
+      field(UiText("Console", "Fält"), choice("area", options.area, 2)),
+      field(UiText("TRowTableModel", "Färg"), choice("color", options.colors, 1)),
+      field(UiText("TRowTableModel", "Bakgrund"), choice("background", options.colors, 0)),
+      field(UiText("Console", "Sekunder"),
+        el("input", { name: "seconds", type: "number", min: 1, max: 60, value: 5, required: true }))),
+    el("label", { className: "toggle" }, el("input", { type: "checkbox", name: "all" }),
+      UiText("Console", "Till alla skärmar")),
     el("div", { className: "buttons" }, el("button", { type: "submit" }, UiText("Console", "Skicka"))),
     status);
   form.addEventListener("submit", (event) => {
@@ -65,7 +66,8 @@ class RowLine {
       el("td", { className: "actions" },
         button(UiText("TRowTable", "Ändra"), UiText("Console", "Ändra rad %1"), () => edit(row)),
         button(UiText("TRowTable", "Ta bort"), UiText("Console", "Ta bort rad %1"), () => edit(row, "delete")),
-        button(UiText("TRowTable", "Upp"), UiText("Console", "Flytta upp rad %1"), () => edit(row, "up"), row.index === 0),
+        button(UiText("TRowTable", "Upp"), UiText("Console", "Flytta upp rad %1"), () => edit(row, "up"),
+          row.index === 0),
         button(UiText("TRowTable", "Ner"), UiText("Console", "Flytta ner rad %1"), () => edit(row, "down"),
           row.index === count - 1))]);
   }
@@ -86,7 +88,8 @@ class RowLine {
     this.markText.textContent = (row.onShow ? UiText("Console", "Visas just nu.") + " " : "") +
       (row.rule ? UiText("Console", "Har regel.") : "");
     this.shows.className = row.showsNow ? "" : "muted";
-    this.shows.textContent = row.showsNow ? UiText("TRowTableModel", "Visas nu") : translated("RowRuleTexts", row.reasonText);
+    this.shows.textContent = row.showsNow ? UiText("TRowTableModel", "Visas nu")
+                                          : translated("RowRuleTexts", row.reasonText);
   }
 }
 

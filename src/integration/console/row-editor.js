@@ -3,20 +3,14 @@
 
 import { displayPath, pictureUrl } from "./api.js";
 import { choice, el, field } from "./dom.js";
-import labels from "./labels.js";
-import { UiText, filled, translatedPairs } from "./texts.js";
+import options from "./options.js";
+import { UiText, filled } from "./texts.js";
 
 const Days = Object.entries({
   mon: UiText("RowRuleTexts", "mån"), tue: UiText("RowRuleTexts", "tis"), wed: UiText("RowRuleTexts", "ons"),
   thu: UiText("RowRuleTexts", "tor"), fri: UiText("RowRuleTexts", "fre"), sat: UiText("RowRuleTexts", "lör"),
   sun: UiText("RowRuleTexts", "sön"),
 });
-const Options = {
-  area: translatedPairs("ConfigurationTexts", labels.area),
-  align: translatedPairs("ConfigurationTexts", labels.align),
-  colors: translatedPairs("ConfigurationTexts", labels.colors),
-  scroll: translatedPairs("ConfigurationTexts", labels.scroll),
-};
 const NewRow = { text: "", parameter: false, size: 2, align: 0, foreground: 1, background: 0, scrollSpeed: 0, timeout: 1000, rule: null };
 
 function input(name, properties = {}) {
@@ -100,11 +94,11 @@ export function rowEditor(name, row, sourceNames, save, close, scope) {
       field(UiText("TRowTableModel", "Text/Parameterval"), textInput(shown.text), "wide"),
       el("label", { className: "toggle" }, input("parameter", { type: "checkbox", checked: shown.parameter }),
         UiText("TFrameDisplay", "Datakälla")),
-      field(UiText("TRowTableModel", "Font"), choice("size", Options.area, shown.size)),
-      field(UiText("TRowTableModel", "Justering"), choice("align", Options.align, shown.align)),
-      field(UiText("TRowTableModel", "Färg"), choice("foreground", Options.colors, shown.foreground)),
-      field(UiText("TRowTableModel", "Bakgrund"), choice("background", Options.colors, shown.background)),
-      field(UiText("TRowTableModel", "Scroll"), choice("scrollSpeed", Options.scroll, shown.scrollSpeed)),
+      field(UiText("TRowTableModel", "Font"), choice("size", options.area, shown.size)),
+      field(UiText("TRowTableModel", "Justering"), choice("align", options.align, shown.align)),
+      field(UiText("TRowTableModel", "Färg"), choice("foreground", options.colors, shown.foreground)),
+      field(UiText("TRowTableModel", "Bakgrund"), choice("background", options.colors, shown.background)),
+      field(UiText("TRowTableModel", "Scroll"), choice("scrollSpeed", options.scroll, shown.scrollSpeed)),
       field(UiText("TRowTableModel", "Visningstid(msec)"), input("timeout", { type: "number", min: 1, max: 60000, value: shown.timeout, required: true }))),
     el("datalist", { id: "source-names" }, ...sourceNames.map((source) => el("option", { value: source }))),
     ruleFields(shown.rule || {}),

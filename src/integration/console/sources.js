@@ -5,8 +5,8 @@
 import { api } from "./api.js";
 import { el, labelOf, reported, table, tableRow } from "./dom.js";
 import { onEvent } from "./events.js";
-import labels from "./labels.js";
-import { UiText, filled, translated } from "./texts.js";
+import options from "./options.js";
+import { UiText, filled } from "./texts.js";
 
 const Static = 1;
 const Rest = 3;
@@ -60,8 +60,8 @@ class SourceRow {
     this.error = el("td", { className: "error" });
     this.element = tableRow(Captions, {}, [
       el("th", { scope: "row" }, source.name),
-      el("td", {}, translated("DataSourceKinds", labelOf(labels.sourceKinds, source.kind))),
-      el("td", {}, translated("DatasourceTexts", labelOf(labels.valueTypes, source.valueType))),
+      el("td", {}, labelOf(options.sourceKinds, source.kind)),
+      el("td", {}, labelOf(options.valueTypes, source.valueType)),
       this.value, this.age, this.error,
       el("td", {}, valueForm(source))]);
     this.update(source);
