@@ -185,9 +185,9 @@ class Program:
         self.reader.join()
 
 
-def start_browser(width=1280, height=900):
-    """Headless Chromium through chromedriver; exits the test run as skipped when it cannot start
-    (and as failed under CI, where it must)."""
+def start_browser(width=1280, height=900, language="sv-SE"):
+    """Headless Chromium through chromedriver, preferring `language`; exits the test run as skipped
+    when it cannot start (and as failed under CI, where it must)."""
     try:
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
@@ -196,8 +196,9 @@ def start_browser(width=1280, height=900):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--window-size=%d,%d" % (width, height), "--lang=sv-SE"):
+                     "--window-size=%d,%d" % (width, height), "--lang=" + language):
         options.add_argument(argument)
+    options.add_experimental_option("prefs", {"intl.accept_languages": language})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     try:
         return webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),

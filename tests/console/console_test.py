@@ -4,8 +4,11 @@ TCP displays are loopback listeners that keep every byte.
 Usage: console_test.py PATH/TO/vorlix-headless"""
 
 import json
+import os
 import sys
 import unittest
+import urllib.request
+import xml.etree.ElementTree
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
@@ -165,6 +168,104 @@ class WithoutToken(unittest.TestCase):
         form.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
         wait(lambda: form.find_element(By.CSS_SELECTOR, ".status").text == "Sparat")
         self.assertTrue(self.hall.wait_for('-t"4711"'), self.hall.received())
+
+
+def english(context, swedish):
+    """The window's English for a Swedish text, as its translation file says."""
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "src", "ui", "translations", "vorlix_en.ts")
+    for element in xml.etree.ElementTree.parse(path).getroot():
+        if element.findtext("name") == context:
+            for message in element.iter("message"):
+                if message.findtext("source") == swedish:
+                    return message.findtext("translation")
+    raise KeyError(context + ": " + swedish)
+
+
+class Languages(unittest.TestCase):
+    """The page in the browser's language or the one chosen on it: the window's English for its
+    own texts, the program's labels and the reasons it sends in Swedish."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.hall = LoopbackDisplay()
+        cls.config = ConfigurationDir()
+        cls.config.add_display("Hall", cls.hall.address, [text_row("Alfa", 60000)])
+        cls.config.write()
+        cls.program = Program(PROGRAM, cls.config.path)
+        row = {"text": "Beta", "parameter": False, "size": 2, "align": 0, "foreground": 1, "background": 0,
+               "scrollSpeed": 3, "timeout": 1000, "rule": {"days": ["mon", "tue", "wed"], "firstDate": "2099-01-01"}}
+        request = urllib.request.Request(cls.program.url + "/api/v1/displays/Hall/rows", json.dumps(row).encode(),
+                                         {"Content-Type": "application/json"}, method="POST")
+        urllib.request.urlopen(request, timeout=10).close()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.stop()
+        cls.hall.close()
+        cls.config.remove()
+
+    def tearDown(self):
+        self.assertEqual(page_errors(), [])
+
+    def state_and_switches(self):
+        wait(lambda: card("Hall") is not None and card("Hall").find_element(By.CSS_SELECTOR, ".state").text != "")
+        found = card("Hall")
+        return [found.find_element(By.CSS_SELECTOR, ".state").text] + \
+            [label.text for label in found.find_elements(By.CSS_SELECTOR, ".switches label")]
+
+    def choose(self, language):
+        browser.find_element(By.CSS_SELECTOR, "#language option[value=%s]" % language).click()
+        wait(lambda: browser.execute_script("return document.documentElement.lang") == language)
+
+    def test_the_switch_puts_the_page_in_english_and_back(self):
+        open_page(self.program.url + "/")
+        self.addCleanup(browser.execute_script, "localStorage.clear()")
+        swedish = ["Uppkopplad, skickar rader", "Uppkopplad", "Pausa Utskick"]
+        wait(lambda: self.state_and_switches() == swedish)
+        self.assertEqual(browser.execute_script("return document.documentElement.lang"), "sv")
+
+        self.choose("en")
+        wait(lambda: self.state_and_switches() == [english("StatusMark", "Uppkopplad, skickar rader"),
+                                                   english("Console", "Uppkopplad"),
+                                                   english("Console", "Pausa Utskick")])
+        self.assertEqual(english("Console", "Pausa Utskick"), "Pause sending")
+        self.assertEqual(browser.find_element(By.CSS_SELECTOR, "nav a[data-page=sources]").text,
+                         english("Console", "Datakällor"))
+        self.assertEqual(browser.execute_script("return localStorage.getItem('vorlix-language')"), "en")
+
+        # A display's page: captions, the program's labels, and why a row does not show.
+        open_page(self.program.url + "/#/display/Hall")
+        rows = wait(lambda: browser.find_elements(By.CSS_SELECTOR, "tbody tr")
+                    if len(browser.find_elements(By.CSS_SELECTOR, "tbody tr")) == 2 else None)
+        cells = rows[1].find_elements(By.TAG_NAME, "td")
+        self.assertEqual(cells[1].get_attribute("data-label"), english("TRowTableModel", "Text/Parameterval"))
+        self.assertEqual([cell.get_attribute("textContent") for cell in cells[1:5]],
+                         ["Beta", english("ConfigurationTexts", "Stor, Hela Vorlix"),
+                          english("ConfigurationTexts", "Vänster"), english("ConfigurationTexts", "Röd")])
+        self.assertEqual(cells[6].get_attribute("textContent"), english("ConfigurationTexts", "Hast.%d").replace("%d", "3"))
+        schedule = "%s–%s, %s" % (english("RowRuleTexts", "mån"), english("RowRuleTexts", "ons"),
+                                  english("RowRuleTexts", "från %s").replace("%s", "2099-01-01"))
+        self.assertEqual(cells[8].text, english("RowRuleTexts", "Visas %s").replace("%s", schedule))
+        area = browser.find_element(By.CSS_SELECTOR, "form.notify select[name=area] option")
+        self.assertEqual(area.text, english("ConfigurationTexts", "Stor, Hela Vorlix"))
+
+        self.choose("sv")
+        wait(lambda: browser.find_elements(By.CSS_SELECTOR, "tbody tr")[1:] and
+             browser.find_elements(By.CSS_SELECTOR, "tbody tr")[1].find_elements(By.TAG_NAME, "td")[8].text ==
+             "Visas mån–ons, från 2099-01-01")
+        self.assertEqual(browser.find_element(By.CSS_SELECTOR, "nav a[data-page=sources]").text, "Datakällor")
+
+    def test_a_browser_that_prefers_english_starts_in_english(self):
+        english_browser = start_browser(language="en-US")
+        try:
+            english_browser.get(self.program.url + "/")
+            WebDriverWait(english_browser, 10).until(
+                lambda _: english_browser.find_element(By.CSS_SELECTOR, "article.card .state").text ==
+                english("StatusMark", "Uppkopplad, skickar rader"))
+            self.assertEqual(english_browser.execute_script("return document.documentElement.lang"), "en")
+            self.assertEqual(english_browser.find_element(By.ID, "language").get_attribute("value"), "en")
+        finally:
+            english_browser.quit()
 
 
 class WithToken(unittest.TestCase):

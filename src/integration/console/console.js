@@ -7,9 +7,32 @@ import { startEvents } from "./events.js";
 import { showLog } from "./log.js";
 import { showOverview } from "./overview.js";
 import { showSources } from "./sources.js";
+import { UiText, chooseLanguage, language } from "./texts.js";
 
 const main = document.getElementById("main");
 let scope = new Scope();
+
+// The page's own texts, in the page's language.
+function showPageTexts() {
+  document.documentElement.lang = language;
+  const byId = (id) => document.getElementById(id);
+  byId("pages").setAttribute("aria-label", UiText("Console", "Sidor"));
+  const pages = { overview: UiText("Console", "Översikt"), sources: UiText("Console", "Datakällor"),
+                  log: UiText("Console", "Logg") };
+  for (const link of byId("pages").querySelectorAll("a")) {
+    link.textContent = pages[link.dataset.page];
+  }
+  byId("live").textContent = UiText("StatusMark", "Ansluter");
+  byId("token-title").textContent = UiText("Console", "Nyckel behövs");
+  byId("token-text").textContent =
+    UiText("Console", "Programmet släpper bara in den som har dess nyckel (API-token).");
+  byId("token-label").textContent = UiText("Console", "Nyckel");
+  byId("token-button").textContent = UiText("Console", "Logga in");
+  const switcher = byId("language");
+  switcher.setAttribute("aria-label", UiText("Console", "Språk"));
+  switcher.value = language;
+  switcher.addEventListener("change", () => chooseLanguage(switcher.value));
+}
 
 // The view of the fragment and the page it belongs to in the navigation.
 function viewOf(fragment) {
@@ -40,6 +63,7 @@ async function route() {
   }
 }
 
+showPageTexts();
 window.addEventListener("hashchange", () => {
   route();
   main.focus();

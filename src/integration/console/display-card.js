@@ -3,17 +3,20 @@
 
 import { api, displayPath, pictureUrl } from "./api.js";
 import { clockText, el, reported } from "./dom.js";
+import { UiText, filled } from "./texts.js";
 
 // The window's states and their words; the colours are in console.css.
 function stateOf(display) {
   if (display.connected) {
-    return display.paused ? ["paused", "Uppkopplad, utskick pausat"] : ["sending", "Uppkopplad, skickar rader"];
+    return display.paused ? ["paused", UiText("StatusMark", "Uppkopplad, utskick pausat")]
+                           : ["sending", UiText("StatusMark", "Uppkopplad, skickar rader")];
   }
   if (!display.connectionWanted) {
-    return ["offline", "Ej uppkopplad"];
+    return ["offline", UiText("StatusMark", "Ej uppkopplad")];
   }
   // A display that keeps failing stays marked failed while it tries again.
-  return display.lastError ? ["failed", "Anslutningen misslyckades"] : ["connecting", "Ansluter"];
+  return display.lastError ? ["failed", UiText("StatusMark", "Anslutningen misslyckades")]
+                           : ["connecting", UiText("StatusMark", "Ansluter")];
 }
 
 // The LED picture of what the display shows, fetched again when asked to; one request at a time,
@@ -21,7 +24,7 @@ function stateOf(display) {
 class LivePicture {
   constructor(name, scope) {
     this.name = name;
-    this.image = el("img", { className: "frame", alt: "Det skärmen visar just nu" });
+    this.image = el("img", { className: "frame", alt: UiText("TFrameDisplay", "Det skärmen visar just nu") });
     this.busy = false;
     this.again = false;
     scope.add(() => URL.revokeObjectURL(this.image.src));
@@ -37,7 +40,7 @@ class LivePicture {
       URL.revokeObjectURL(this.image.src);
       this.image.src = url;
     } catch (error) {
-      this.image.alt = "Ingen bild: " + error.message;
+      this.image.alt = filled(UiText("Console", "Ingen bild: %1"), error.message);
     }
     this.busy = false;
     if (this.again) {
@@ -52,7 +55,8 @@ function currentRowText(row) {
   if (!row) {
     return "–";
   }
-  const what = row.index === null ? "Meddelande" : "Rad " + (row.index + 1);
+  const what = row.index === null ? UiText("Console", "Meddelande")
+                                  : filled(UiText("Console", "Rad %1"), row.index + 1);
   return row.text ? what + " · " + row.text : what;
 }
 
@@ -77,9 +81,9 @@ export class DisplayCard {
     this.error = el("p", { className: "error" });
     this.switchStatus = el("p", { className: "status", role: "status" });
     [this.connectedSwitch, this.connectedLabel] = displaySwitch(
-      display.name, "Uppkopplad", "/connected", "connected", this.switchStatus);
+      display.name, UiText("Console", "Uppkopplad"), "/connected", "connected", this.switchStatus);
     [this.pausedSwitch, this.pausedLabel] = displaySwitch(
-      display.name, "Pausa Utskick", "/paused", "paused", this.switchStatus);
+      display.name, UiText("Console", "Pausa Utskick"), "/paused", "paused", this.switchStatus);
     const title = linked ? el("a", { href: "#/display/" + encodeURIComponent(display.name) }, display.name)
                          : display.name;
     this.element = el("article", { className: "card" },
@@ -87,8 +91,8 @@ export class DisplayCard {
       el("p", { className: "state" }, this.dot, this.stateText),
       this.picture.image,
       el("dl", {},
-        el("dt", {}, "På skärmen"), this.row,
-        el("dt", {}, "Senast skickat"), this.lastSent),
+        el("dt", {}, UiText("Console", "På skärmen")), this.row,
+        el("dt", {}, UiText("Console", "Senast skickat")), this.lastSent),
       this.error,
       el("div", { className: "switches" }, this.connectedLabel, this.pausedLabel),
       this.switchStatus);
@@ -104,7 +108,7 @@ export class DisplayCard {
     this.row.textContent = currentRowText(display.currentRow);
     this.row.title = display.currentRow ? display.currentRow.command : "";
     this.lastSent.textContent = clockText(display.lastSent);
-    this.error.textContent = display.lastError ? "Fel: " + display.lastError : "";
+    this.error.textContent = display.lastError ? filled(UiText("TFrameDatasource", "Fel: %1"), display.lastError) : "";
     this.connectedSwitch.checked = display.connectionWanted;
     this.pausedSwitch.checked = display.paused;
     if (display.lastSent !== this.shown.lastSent || display.connections !== this.shown.connections) {

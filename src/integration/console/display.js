@@ -5,23 +5,29 @@ import { api, displayPath } from "./api.js";
 import { DisplayCard } from "./display-card.js";
 import { choice, el, field, reported, table, tableRow } from "./dom.js";
 import { onEvent } from "./events.js";
-import labels from "./labels.js";
+import options from "./options.js";
 import { rowEditor } from "./row-editor.js";
+import { UiText, filled, translated } from "./texts.js";
 
-const Captions = ["Status", "Text/Parameterval", "Font", "Justering", "Färg", "Bakgrund", "Scroll", "Visningstid(msec)", "Visas", ""];
+const Captions = Array.of(UiText("TRowTableModel", "Status"), UiText("TRowTableModel", "Text/Parameterval"),
+  UiText("TRowTableModel", "Font"), UiText("TRowTableModel", "Justering"), UiText("TRowTableModel", "Färg"),
+  UiText("TRowTableModel", "Bakgrund"), UiText("TRowTableModel", "Scroll"),
+  UiText("TRowTableModel", "Visningstid(msec)"), UiText("TRowRuleGroup", "Visas"), "");
 
 function notificationForm(name) {
   const status = el("p", { className: "status", role: "status" });
-  const form = el("form", { className: "notify", "aria-label": "Meddelande" },
-    el("h2", {}, "Meddelande"),
+  const form = el("form", { className: "notify", "aria-label": UiText("Console", "Meddelande") },
+    el("h2", {}, UiText("Console", "Meddelande")),
     el("div", { className: "fields" },
-      field("Text", el("input", { name: "text", required: true, maxLength: 500 }), "wide"),
-      field("Fält", choice("area", labels.area, 2)),
-      field("Färg", choice("color", labels.colors, 1)),
-      field("Bakgrund", choice("background", labels.colors, 0)),
-      field("Sekunder", el("input", { name: "seconds", type: "number", min: 1, max: 60, value: 5, required: true }))),
-    el("label", { className: "toggle" }, el("input", { type: "checkbox", name: "all" }), "Till alla skärmar"),
-    el("div", { className: "buttons" }, el("button", { type: "submit" }, "Skicka")),
+      field(UiText("Console", "Text"), el("input", { name: "text", required: true, maxLength: 500 }), "wide"),
+      field(UiText("Console", "Fält"), choice("area", options.area, 2)),
+      field(UiText("TRowTableModel", "Färg"), choice("color", options.colors, 1)),
+      field(UiText("TRowTableModel", "Bakgrund"), choice("background", options.colors, 0)),
+      field(UiText("Console", "Sekunder"),
+        el("input", { name: "seconds", type: "number", min: 1, max: 60, value: 5, required: true }))),
+    el("label", { className: "toggle" }, el("input", { type: "checkbox", name: "all" }),
+      UiText("Console", "Till alla skärmar")),
+    el("div", { className: "buttons" }, el("button", { type: "submit" }, UiText("Console", "Skicka"))),
     status);
   form.addEventListener("submit", (event) => {
     event.preventDefault();
@@ -31,7 +37,7 @@ function notificationForm(name) {
     const send = form.elements.all.checked
       ? () => api("POST", "/api/v1/notify", { displays: "*", ...message })
       : () => api("POST", displayPath(name, "/notify"), message);
-    reported(status, send, "Skickat");
+    reported(status, send, UiText("Console", "Skickat"));
   });
   return form;
 }
@@ -47,7 +53,7 @@ class RowLine {
   constructor(row, count, edit) {
     this.key = RowLine.keyOf(row, count);
     const button = (text, label, action, disabled = false) =>
-      el("button", { type: "button", "aria-label": label + " rad " + (row.index + 1), disabled, onclick: action }, text);
+      el("button", { type: "button", "aria-label": filled(label, row.index + 1), disabled, onclick: action }, text);
     // The window's status shape: green while the row is on the display, a clock when it has a rule.
     this.mark = el("span", { className: "mark" }, row.rule ? el("span", { "aria-hidden": "true" }, "◷") : null);
     this.markText = el("span", { className: "hidden" });
@@ -58,10 +64,12 @@ class RowLine {
       ...this.labelCells,
       this.shows,
       el("td", { className: "actions" },
-        button("Ändra", "Ändra", () => edit(row)),
-        button("Ta bort", "Ta bort", () => edit(row, "delete")),
-        button("Upp", "Flytta upp", () => edit(row, "up"), row.index === 0),
-        button("Ner", "Flytta ner", () => edit(row, "down"), row.index === count - 1))]);
+        button(UiText("TRowTable", "Ändra"), UiText("Console", "Ändra rad %1"), () => edit(row)),
+        button(UiText("TRowTable", "Ta bort"), UiText("Console", "Ta bort rad %1"), () => edit(row, "delete")),
+        button(UiText("TRowTable", "Upp"), UiText("Console", "Flytta upp rad %1"), () => edit(row, "up"),
+          row.index === 0),
+        button(UiText("TRowTable", "Ner"), UiText("Console", "Flytta ner rad %1"), () => edit(row, "down"),
+          row.index === count - 1))]);
   }
 
   static keyOf(row, count) {
@@ -70,14 +78,18 @@ class RowLine {
 
   showState(row) {
     Labelled.forEach((member, index) => {
-      this.labelCells[index].textContent = row.labels[member];
+      // The row's own text stays as it is; the others are labels of the option tables.
+      const label = row.labels[member];
+      this.labelCells[index].textContent = member === "text" ? label : translated("ConfigurationTexts", label);
     });
     this.element.className = row.onShow ? "on-show" : "";
     this.mark.className = row.onShow ? "mark on" : "mark";
-    this.mark.title = row.onShow ? "Visas just nu" : "";
-    this.markText.textContent = (row.onShow ? "Visas just nu. " : "") + (row.rule ? "Har regel." : "");
+    this.mark.title = row.onShow ? UiText("Console", "Visas just nu") : "";
+    this.markText.textContent = (row.onShow ? UiText("Console", "Visas just nu.") + " " : "") +
+      (row.rule ? UiText("Console", "Har regel.") : "");
     this.shows.className = row.showsNow ? "" : "muted";
-    this.shows.textContent = row.showsNow ? "Visas nu" : row.reasonText;
+    this.shows.textContent = row.showsNow ? UiText("TRowTableModel", "Visas nu")
+                                          : translated("RowRuleTexts", row.reasonText);
   }
 }
 
@@ -90,9 +102,9 @@ class RowsView {
     this.editorPlace = el("div");
     this.sourceNames = [];
     this.lines = [];
-    this.element = el("section", { "aria-label": "Rader" },
-      el("div", { className: "heading" }, el("h2", {}, "Rader"),
-        el("button", { type: "button", onclick: () => this.openEditor(null) }, "Lägg till rad")),
+    this.element = el("section", { "aria-label": UiText("Console", "Rader") },
+      el("div", { className: "heading" }, el("h2", {}, UiText("Console", "Rader")),
+        el("button", { type: "button", onclick: () => this.openEditor(null) }, UiText("Console", "Lägg till rad"))),
       this.editorPlace,
       table(Captions, this.body),
       this.status);
@@ -133,10 +145,10 @@ class RowsView {
       this.openEditor(row);
       return;
     }
-    if (action === "delete" && !confirm("Ta bort rad " + (row.index + 1) + "?")) {
+    if (action === "delete" && !confirm(filled(UiText("Console", "Ta bort rad %1?"), row.index + 1))) {
       return;
     }
-    reported(this.status, async () => this.show(await runs[action]()), "Sparat");
+    reported(this.status, async () => this.show(await runs[action]()), UiText("Console", "Sparat"));
   }
 
   openEditor(row) {
@@ -160,7 +172,7 @@ class RowsView {
 export async function showDisplay(main, scope, name) {
   const display = (await api("GET", "/api/v1/displays")).find((each) => each.name === name);
   if (!display) {
-    main.append(el("h1", {}, "Skärmen finns inte"), el("p", {}, name));
+    main.append(el("h1", {}, UiText("Console", "Skärmen finns inte")), el("p", {}, name));
     return;
   }
   const card = new DisplayCard(display, scope, false);

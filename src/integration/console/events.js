@@ -3,6 +3,7 @@
 // views read the whole state again, since changes may have passed meanwhile.
 
 import { authorizedFetch } from "./api.js";
+import { UiText } from "./texts.js";
 
 const listeners = new Map();
 const FirstPause = 1000;
@@ -49,7 +50,7 @@ async function readStream(live) {
   if (!response.ok || !response.body) {
     throw new Error("HTTP " + response.status);
   }
-  live.textContent = "Live";
+  live.textContent = UiText("Console", "Live");
   live.className = "live on";
   dispatch("open", null);
   const reader = response.body.getReader();
@@ -77,7 +78,7 @@ export async function startEvents(live) {
     } catch (error) {
       console.warn("Händelseströmmen:", error);
     }
-    live.textContent = "Återansluter";
+    live.textContent = UiText("Console", "Återansluter");
     live.className = "live off";
     // A stream that stayed open a while starts the pauses over.
     if (Date.now() - opened > LongestPause) {

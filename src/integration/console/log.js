@@ -3,14 +3,16 @@
 import { api } from "./api.js";
 import { el, field } from "./dom.js";
 import { onEvent } from "./events.js";
+import { UiText } from "./texts.js";
 
 // As many as the page keeps; the program keeps its own number.
 const MaxLines = 2000;
 
 export function showLog(main, scope) {
-  const filter = el("input", { type: "search", placeholder: "Filtrera loggen" });
+  const filter = el("input", { type: "search", placeholder: UiText("TLogView", "Filtrera loggen") });
   const level = el("select", {},
-    el("option", { value: "" }, "Alla"), el("option", { value: "error" }, "Fel"), el("option", { value: "info" }, "Info"));
+    el("option", { value: "" }, UiText("Console", "Alla")), el("option", { value: "error" }, UiText("Console", "Fel")),
+    el("option", { value: "info" }, UiText("Console", "Info")));
   const list = el("ol", { className: "log", reversed: true });
   let lines = [];
 
@@ -22,8 +24,8 @@ export function showLog(main, scope) {
 
   filter.addEventListener("input", render);
   level.addEventListener("change", render);
-  main.append(el("h1", {}, "Logg"),
-    el("div", { className: "fields" }, field("Filter", filter, "wide"), field("Nivå", level, "narrow")),
+  main.append(el("h1", {}, UiText("Console", "Logg")),
+    el("div", { className: "fields" }, field(UiText("Console", "Filter"), filter, "wide"), field(UiText("Console", "Nivå"), level, "narrow")),
     list);
   scope.add(onEvent("log", (line) => {
     lines.unshift(line);

@@ -4,11 +4,12 @@ import { api } from "./api.js";
 import { DisplayCard } from "./display-card.js";
 import { el } from "./dom.js";
 import { onEvent } from "./events.js";
+import { UiText } from "./texts.js";
 
 export function showOverview(main, scope) {
   const list = el("div", { className: "cards" });
   const cards = new Map();
-  main.append(el("h1", {}, "Skärmar"), list);
+  main.append(el("h1", {}, UiText("TDisplaysDialog", "Skärmar")), list);
 
   const show = (display) => {
     const card = cards.get(display.name);

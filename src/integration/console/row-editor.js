@@ -3,9 +3,14 @@
 
 import { displayPath, pictureUrl } from "./api.js";
 import { choice, el, field } from "./dom.js";
-import labels from "./labels.js";
+import options from "./options.js";
+import { UiText, filled } from "./texts.js";
 
-const Days = [["mon", "mån"], ["tue", "tis"], ["wed", "ons"], ["thu", "tor"], ["fri", "fre"], ["sat", "lör"], ["sun", "sön"]];
+const Days = Object.entries({
+  mon: UiText("RowRuleTexts", "mån"), tue: UiText("RowRuleTexts", "tis"), wed: UiText("RowRuleTexts", "ons"),
+  thu: UiText("RowRuleTexts", "tor"), fri: UiText("RowRuleTexts", "fre"), sat: UiText("RowRuleTexts", "lör"),
+  sun: UiText("RowRuleTexts", "sön"),
+});
 const NewRow = { text: "", parameter: false, size: 2, align: 0, foreground: 1, background: 0, scrollSpeed: 0, timeout: 1000, rule: null };
 
 function input(name, properties = {}) {
@@ -20,22 +25,23 @@ function textInput(text) {
 }
 
 function ruleFields(rule) {
-  const days = el("fieldset", { className: "days" }, el("legend", {}, "Veckodagar"),
+  const days = el("fieldset", { className: "days" }, el("legend", {}, UiText("Console", "Veckodagar")),
     ...Days.map(([code, label]) => el("label", { className: "toggle" },
       input("day", { type: "checkbox", value: code, checked: rule.days?.includes(code) ?? false }), label)));
   // Text, not a time field: "24:00" ends the day.
-  const time = (name, value) => input(name, { value: value ?? "", placeholder: "TT:MM", pattern: "\\d{1,2}:\\d{2}", inputMode: "numeric" });
+  const time = (name, value) => input(name, { value: value ?? "", placeholder: UiText("TRowRuleGroup", "TT:MM"), pattern: "\\d{1,2}:\\d{2}", inputMode: "numeric" });
   const date = (name, value) => input(name, { type: "date", value: value ?? "" });
-  return el("fieldset", { className: "rule" }, el("legend", {}, "Visas"),
+  return el("fieldset", { className: "rule" }, el("legend", {}, UiText("TRowRuleGroup", "Visas")),
     days,
     el("div", { className: "fields" },
-      field("Från", time("from", rule.from)),
-      field("Till", time("to", rule.to)),
-      field("Från datum", date("firstDate", rule.firstDate)),
-      field("Till datum", date("lastDate", rule.lastDate)),
-      field("Max ålder (s)", input("maxAge", { type: "number", min: 1, value: rule.maxAge ?? "" })),
-      field("Villkor", input("when", { value: rule.when ?? "", placeholder: "[Besokare] > 100" }))),
-    el("label", { className: "toggle" }, input("fallback", { type: "checkbox", checked: rule.fallback ?? false }), "Reserv"));
+      field(UiText("TRowRuleGroup", "Från"), time("from", rule.from)),
+      field(UiText("TRowRuleGroup", "Till"), time("to", rule.to)),
+      field(UiText("TRowRuleGroup", "Från datum"), date("firstDate", rule.firstDate)),
+      field(UiText("TRowRuleGroup", "Till datum"), date("lastDate", rule.lastDate)),
+      field(UiText("TRowRuleGroup", "Max ålder (s)"), input("maxAge", { type: "number", min: 1, value: rule.maxAge ?? "" })),
+      field(UiText("TRowRuleGroup", "Villkor"), input("when", { value: rule.when ?? "", placeholder: "[Besokare] > 100" }))),
+    el("label", { className: "toggle" }, input("fallback", { type: "checkbox", checked: rule.fallback ?? false }),
+      UiText("TRowRuleGroup", "Reserv")));
 }
 
 // The rule in the form; null when no field limits anything.
@@ -79,26 +85,28 @@ function rowOf(form) {
 // and `close()` ends the editing. `sourceNames` fill the text's suggestions.
 export function rowEditor(name, row, sourceNames, save, close, scope) {
   const shown = row || NewRow;
-  const preview = el("img", { className: "frame", alt: "Så här visar skärmen raden" });
+  const preview = el("img", { className: "frame", alt: UiText("Console", "Så här visar skärmen raden") });
   const problem = el("p", { className: "status", role: "status" });
-  const form = el("form", { className: "editor", "aria-label": row ? "Ändra rad " + (row.index + 1) : "Ny rad" },
-    el("h2", {}, row ? "Ändra rad " + (row.index + 1) : "Ny rad"),
+  const title = row ? filled(UiText("Console", "Ändra rad %1"), row.index + 1) : UiText("Console", "Ny rad");
+  const form = el("form", { className: "editor", "aria-label": title },
+    el("h2", {}, title),
     el("div", { className: "fields" },
-      field("Text/Parameterval", textInput(shown.text), "wide"),
-      el("label", { className: "toggle" }, input("parameter", { type: "checkbox", checked: shown.parameter }), "Datakälla"),
-      field("Font", choice("size", labels.area, shown.size)),
-      field("Justering", choice("align", labels.align, shown.align)),
-      field("Färg", choice("foreground", labels.colors, shown.foreground)),
-      field("Bakgrund", choice("background", labels.colors, shown.background)),
-      field("Scroll", choice("scrollSpeed", labels.scroll, shown.scrollSpeed)),
-      field("Visningstid(msec)", input("timeout", { type: "number", min: 1, max: 60000, value: shown.timeout, required: true }))),
+      field(UiText("TRowTableModel", "Text/Parameterval"), textInput(shown.text), "wide"),
+      el("label", { className: "toggle" }, input("parameter", { type: "checkbox", checked: shown.parameter }),
+        UiText("TFrameDisplay", "Datakälla")),
+      field(UiText("TRowTableModel", "Font"), choice("size", options.area, shown.size)),
+      field(UiText("TRowTableModel", "Justering"), choice("align", options.align, shown.align)),
+      field(UiText("TRowTableModel", "Färg"), choice("foreground", options.colors, shown.foreground)),
+      field(UiText("TRowTableModel", "Bakgrund"), choice("background", options.colors, shown.background)),
+      field(UiText("TRowTableModel", "Scroll"), choice("scrollSpeed", options.scroll, shown.scrollSpeed)),
+      field(UiText("TRowTableModel", "Visningstid(msec)"), input("timeout", { type: "number", min: 1, max: 60000, value: shown.timeout, required: true }))),
     el("datalist", { id: "source-names" }, ...sourceNames.map((source) => el("option", { value: source }))),
     ruleFields(shown.rule || {}),
     preview,
     problem,
     el("div", { className: "buttons" },
-      el("button", { type: "submit" }, "Spara"),
-      el("button", { type: "button", onclick: close }, "Återställ")));
+      el("button", { type: "submit" }, UiText("TFrameDisplay", "Spara")),
+      el("button", { type: "button", onclick: close }, UiText("TFrameDisplay", "Återställ"))));
   form.addEventListener("submit", async (event) => {
     event.preventDefault();
     try {
@@ -122,7 +130,7 @@ function followPreview(name, form, preview, scope) {
         { method: "POST", body: JSON.stringify(rowOf(form)), headers: { "Content-Type": "application/json" } });
       URL.revokeObjectURL(preview.src);
       preview.src = url;
-      preview.alt = "Så här visar skärmen raden";
+      preview.alt = UiText("Console", "Så här visar skärmen raden");
     } catch (error) {
       preview.alt = error.message;
     }

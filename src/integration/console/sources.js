@@ -5,12 +5,15 @@
 import { api } from "./api.js";
 import { el, labelOf, reported, table, tableRow } from "./dom.js";
 import { onEvent } from "./events.js";
-import labels from "./labels.js";
+import options from "./options.js";
+import { UiText, filled } from "./texts.js";
 
 const Static = 1;
 const Rest = 3;
 const DateType = 10;
-const Captions = ["Namn", "Källatyp", "Datatyp", "Värde", "Ålder", "Fel", "Ändra"];
+const Captions = Array.of(UiText("TSourcesDialog", "Namn"), UiText("TFrameDatasource", "Källatyp"),
+  UiText("TFrameDatasource", "Datatyp"), UiText("TFrameDatasource", "Värde"), UiText("Console", "Ålder"),
+  UiText("Console", "Fel"), UiText("TRowTable", "Ändra"));
 
 function ageText(changed) {
   if (!changed) {
@@ -36,15 +39,16 @@ function valueForm(source) {
     return null;
   }
   const date = source.kind === Static && source.valueType === DateType;
-  const label = date ? "Statiskt datumvärde" : "Nytt värde";
-  const value = el("input", { name: "value", type: date ? "date" : "text", required: date, "aria-label": label + " för " + source.name });
+  const label = date ? UiText("TFrameDatasource", "Statiskt datumvärde") : UiText("Console", "Nytt värde");
+  const value = el("input", { name: "value", type: date ? "date" : "text", required: date,
+                              "aria-label": filled(UiText("Console", "%1 för %2"), label, source.name) });
   value.value = date ? isoDate(source.lines[0]) : source.lines.join("\n");
   const status = el("span", { className: "status", role: "status" });
   const form = el("form", { className: "value" }, value,
-    el("button", { type: "submit" }, date ? "Spara ändringar" : "Spara"), status);
+    el("button", { type: "submit" }, date ? UiText("TFrameDatasource", "Spara ändringar") : UiText("TFrameDisplay", "Spara")), status);
   form.addEventListener("submit", (event) => {
     event.preventDefault();
-    reported(status, () => api("PUT", "/api/v1/sources/" + encodeURIComponent(source.name), { value: value.value }), "Sparat");
+    reported(status, () => api("PUT", "/api/v1/sources/" + encodeURIComponent(source.name), { value: value.value }), UiText("Console", "Sparat"));
   });
   return form;
 }
@@ -56,8 +60,8 @@ class SourceRow {
     this.error = el("td", { className: "error" });
     this.element = tableRow(Captions, {}, [
       el("th", { scope: "row" }, source.name),
-      el("td", {}, labelOf(labels.sourceKinds, source.kind)),
-      el("td", {}, labelOf(labels.valueTypes, source.valueType)),
+      el("td", {}, labelOf(options.sourceKinds, source.kind)),
+      el("td", {}, labelOf(options.valueTypes, source.valueType)),
       this.value, this.age, this.error,
       el("td", {}, valueForm(source))]);
     this.update(source);
@@ -78,7 +82,7 @@ class SourceRow {
 export function showSources(main, scope) {
   const body = el("tbody");
   const rows = new Map();
-  main.append(el("h1", {}, "Datakällor"), table(Captions, body));
+  main.append(el("h1", {}, UiText("Console", "Datakällor")), table(Captions, body));
   const show = (source) => {
     if (rows.has(source.name)) {
       rows.get(source.name).update(source);

@@ -143,6 +143,197 @@
     </message>
 </context>
 <context>
+    <name>Console</name>
+    <message>
+        <source>Sidor</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Översikt</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Datakällor</source>
+        <translation>Data sources</translation>
+    </message>
+    <message>
+        <source>Logg</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Nyckel behövs</source>
+        <translation>Key needed</translation>
+    </message>
+    <message>
+        <source>Programmet släpper bara in den som har dess nyckel (API-token).</source>
+        <translation>The program lets in only those who have its key (API token).</translation>
+    </message>
+    <message>
+        <source>Nyckel</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Logga in</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>Språk</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Ingen bild: %1</source>
+        <translation>No picture: %1</translation>
+    </message>
+    <message>
+        <source>Meddelande</source>
+        <translation>Notification</translation>
+    </message>
+    <message>
+        <source>Rad %1</source>
+        <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>Uppkopplad</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Pausa Utskick</source>
+        <translation>Pause sending</translation>
+    </message>
+    <message>
+        <source>På skärmen</source>
+        <translation>On the display</translation>
+    </message>
+    <message>
+        <source>Senast skickat</source>
+        <translation>Last sent</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Fält</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Sekunder</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Till alla skärmar</source>
+        <translation>To all displays</translation>
+    </message>
+    <message>
+        <source>Skicka</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Skickat</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Ändra rad %1</source>
+        <translation>Edit row %1</translation>
+    </message>
+    <message>
+        <source>Ta bort rad %1</source>
+        <translation>Remove row %1</translation>
+    </message>
+    <message>
+        <source>Flytta upp rad %1</source>
+        <translation>Move row %1 up</translation>
+    </message>
+    <message>
+        <source>Flytta ner rad %1</source>
+        <translation>Move row %1 down</translation>
+    </message>
+    <message>
+        <source>Visas just nu</source>
+        <translation>On the display now</translation>
+    </message>
+    <message>
+        <source>Visas just nu.</source>
+        <translation>On the display now.</translation>
+    </message>
+    <message>
+        <source>Har regel.</source>
+        <translation>Has a rule.</translation>
+    </message>
+    <message>
+        <source>Rader</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Lägg till rad</source>
+        <translation>Add row</translation>
+    </message>
+    <message>
+        <source>Ta bort rad %1?</source>
+        <translation>Remove row %1?</translation>
+    </message>
+    <message>
+        <source>Sparat</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Skärmen finns inte</source>
+        <translation>No such display</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Återansluter</source>
+        <translation>Reconnecting</translation>
+    </message>
+    <message>
+        <source>Alla</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Fel</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Nivå</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Veckodagar</source>
+        <translation>Weekdays</translation>
+    </message>
+    <message>
+        <source>Så här visar skärmen raden</source>
+        <translation>How the display shows the row</translation>
+    </message>
+    <message>
+        <source>Ny rad</source>
+        <translation>New row</translation>
+    </message>
+    <message>
+        <source>Nytt värde</source>
+        <translation>New value</translation>
+    </message>
+    <message>
+        <source>%1 för %2</source>
+        <translation>%1 for %2</translation>
+    </message>
+    <message>
+        <source>Ålder</source>
+        <translation>Age</translation>
+    </message>
+</context>
+<context>
     <name>DataSourceKinds</name>
     <message>
         <source>Ange vilken fil värdet läses från</source>
