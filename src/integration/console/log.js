@@ -19,7 +19,8 @@ export function showLog(main, scope) {
   const fits = (line) => (!level.value || line.level === level.value) &&
     line.text.toLowerCase().includes(filter.value.toLowerCase());
   const item = (line) => el("li", { className: line.level === "error" ? "error" : "" },
-    el("time", {}, line.time), " ", line.text);
+    // The time of day; the whole time, with its date, on hovering.
+    el("time", { dateTime: line.time, title: line.time }, line.time.slice(11, 19)), " ", line.text);
   const render = () => list.replaceChildren(...lines.filter(fits).map(item));
 
   filter.addEventListener("input", render);
