@@ -359,7 +359,11 @@ TEST(HeadlessApiTest, TakesValuesAndNotificationsOverHttp) {
     ASSERT_TRUE(events.Head().starts_with("HTTP/1.1 200 OK\r\n"));
     EXPECT_EQ(client.Send("PUT", url + "/api/v1/sources/Counter", R"({"value": "42"})", token).Status, 200);
     EXPECT_TRUE(Shows(display, "42")) << headless.Output();
-    const auto changed = events.NextOf("source", "name", "Counter");
+    // The stream's first report may give the source as it was before the PUT.
+    std::optional<TEventStreamClient::TEvent> changed;
+    do {
+        changed = events.NextOf("source", "name", "Counter");
+    } while (changed && changed->Data["lines"].empty());
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->Data["lines"], nlohmann::ordered_json::array({"42"}));
     const auto log = nlohmann::json::parse(client.Send("GET", url + "/api/v1/log", "", token).Body);

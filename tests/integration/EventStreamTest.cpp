@@ -121,9 +121,10 @@ TEST_F(EventStreamTest, ASourceValueSetThroughTheApiArrivesWithTheRowItSent) {
         const std::string name = next->Data.value("name", next->Data.value("display", ""));
         if (next->Type == "display" && name == "Hall" && !row) {
             displays.push_back(next->Data);
-        } else if (next->Type == "row" && name == "Hall") {
+        } else if (next->Type == "row" && name == "Hall" && !row) {
             row = next;
-        } else if (next->Type == "source" && name == "Counter") {
+        } else if (next->Type == "source" && name == "Counter" && !next->Data["lines"].empty()) {
+            // The stream's first report may give the source as it was before the PUT.
             source = next;
         }
     }
