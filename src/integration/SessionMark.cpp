@@ -9,7 +9,10 @@ TSessionMark::TSessionMark(TDisplaySession& session)
     for (const auto& cycle : session.Cycles()) {
         TDisplay& display = FDisplays.emplace_back();
         display.State = cycle->State();
-        display.BrightnessNow = cycle->BrightnessNow();
+        // Without brightness windows it is the record's, which only a configuration run changes.
+        if (cycle->RulesBesideRows()) {
+            display.BrightnessNow = cycle->BrightnessNow();
+        }
         // Rows without rules always show, whatever the clock says: no need to ask it.
         if (AnyRowHasRule(cycle->Rows())) {
             for (const TRowVerdict& verdict : cycle->Verdicts()) {
