@@ -29,10 +29,24 @@ TSessionEvents::~TSessionEvents() {
     FSession.RemoveOnTicked(FOnTicked);
 }
 
-void TSessionEvents::PublishChanges() {
+bool TSessionEvents::DueForDocuments() {
     // No one to tell: the documents are not even made. The first report once a reader comes gives
     // what changed since the last one made.
     if (FHub->OpenStreams() == 0) {
+        FMark.reset();
+        return false;
+    }
+    TSessionMark mark(FSession);
+    if (mark == FMark && ++FReportsSettled < SettledReports) {
+        return false;
+    }
+    FMark = std::move(mark);
+    FReportsSettled = 0;
+    return true;
+}
+
+void TSessionEvents::PublishChanges() {
+    if (!DueForDocuments()) {
         return;
     }
     // The documents say what the API's answers say, whatever language the window speaks.

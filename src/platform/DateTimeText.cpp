@@ -8,7 +8,6 @@
 #include <array>
 #include <chrono>
 #include <ctime>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -378,6 +377,33 @@ std::optional<TDateTime> ReadWithFormat(std::string_view text, std::string_view 
     return fields ? ToDateTime(*fields, parsed.TwelveHour) : std::nullopt;
 }
 
+// The local time zone's offset from UTC, in seconds, at the moment the wall clock reads so.
+long LocalUtcOffsetSeconds(int year, int month, int day, int hour, int minute, int second) {
+    std::tm asUtc{};
+    asUtc.tm_year = year - 1900;
+    asUtc.tm_mon = month - 1;
+    asUtc.tm_mday = day;
+    asUtc.tm_hour = hour;
+    asUtc.tm_min = minute;
+    asUtc.tm_sec = second;
+    // The wall-clock reading taken as if it were UTC; the moment it names lies one offset away.
+    // localtime_r reads the time-zone settings once, where mktime reads them anew (a file looked
+    // up) on every call. A few steps settle the offset: each takes the offset of the moment the
+    // last one gave. An hour that a summer-time change repeats gets the offset of one of its
+    // passes; one that it skips, which no clock shows, one of the offsets around it.
+    const std::time_t wall = timegm(&asUtc);
+    long offset = 0;
+    for (int step = 0; step < 3; ++step) {
+        const std::time_t moment = wall - offset;
+        std::tm local{};
+        if (localtime_r(&moment, &local) == nullptr || local.tm_gmtoff == offset) {
+            break;
+        }
+        offset = local.tm_gmtoff;
+    }
+    return offset;
+}
+
 } // namespace
 
 std::string FormatDateTime(std::string_view format, TDateTime value) {
@@ -422,21 +448,8 @@ bool TryTextToDateTime(std::string_view text, TDateTime& value) {
 
 std::string IsoDateTimeText(TDateTime value) {
     const TDateTimeParts parts = DecodeDateTime(value);
-    std::tm local{};
-    local.tm_year = parts.Year - 1900;
-    local.tm_mon = parts.Month - 1;
-    local.tm_mday = parts.Day;
-    local.tm_hour = parts.Hour;
-    local.tm_min = parts.Minute;
-    local.tm_sec = parts.Second;
-    local.tm_isdst = -1;
-    // mktime settles the time zone and summer time of that moment, and with them the offset. It
-    // reads the time-zone settings anew each time, rewriting the C library's copy of them; the C
-    // library locks that in a way ThreadSanitizer does not see, so the calls take turns here too.
-    static std::mutex timeZone;
-    std::unique_lock lock(timeZone);
-    const long offset = std::mktime(&local) == -1 ? 0 : local.tm_gmtoff;
-    lock.unlock();
+    const long offset =
+        LocalUtcOffsetSeconds(parts.Year, parts.Month, parts.Day, parts.Hour, parts.Minute, parts.Second);
     const long minutes = (offset < 0 ? -offset : offset) / 60;
     return SprintF("%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", parts.Year, parts.Month, parts.Day,
                    parts.Hour, parts.Minute, parts.Second, parts.Millisecond, offset < 0 ? '-' : '+',

@@ -12,4 +12,6 @@ struct TNotifyOptions {
     bool UntilDismissed = false;
 
     static constexpr std::int64_t UntilDismissedMs = 24 * 60 * 60 * 1000;
+
+    bool operator==(const TNotifyOptions&) const = default;
 };

@@ -135,8 +135,12 @@ public:
             TNotifyOptions Options;
             // Its whole display time.
             std::uint32_t Ms = 0;
+
+            bool operator==(const TWaiting&) const = default;
         };
         std::vector<TWaiting> Waiting;
+
+        bool operator==(const TState&) const = default;
     };
     TState State() const;
 

@@ -150,6 +150,7 @@ bool TDisplaySession::Reload() {
 void TDisplaySession::Replace(TBaseObjectList<TVDataSource> sources, TBaseObjectList<TVDisplay> displays,
                               std::map<std::string, TRowSendCycle::TRows>& rows) {
     FollowClients(FModel.ReplaceConfiguration(std::move(sources), std::move(displays)), rows);
+    ++FConfigurationRuns;
 }
 
 TConfigurationDraft TDisplaySession::Draft() const {

@@ -105,6 +105,9 @@ public:
     // Why the rules file of the display did not load; empty when it did or is not there.
     std::string RulesLoadError(const std::string& displayName) const;
 
+    // How many times a reload or an apply has run a configuration in place of the one before.
+    std::uint64_t ConfigurationRuns() const { return FConfigurationRuns; }
+
     // The one way in for other threads: what they post runs on the driver's thread.
     TWorkQueue& Work() { return FWork; }
     TLocalViewModel& Model() { return FModel; }
@@ -195,4 +198,5 @@ private:
     TSent FOnSent;
     // By display name: the view of a window that shows its rows.
     std::map<std::string, TEditedRows*> FRowsViews;
+    std::uint64_t FConfigurationRuns = 0;
 };

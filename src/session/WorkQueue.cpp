@@ -50,6 +50,7 @@ std::size_t TWorkQueue::RunPending() {
         due.swap(FPending);
     }
     for (TWork& work : due) {
+        ++FRunCount;
         try {
             work();
         } catch (const std::exception& failure) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -38,6 +39,8 @@ public:
     // Runs the work pending now, in order, on the calling thread; what is posted meanwhile waits
     // for the next call. Answers how many items ran.
     std::size_t RunPending();
+    // How many items RunPending has run so far; read on the thread that runs them.
+    std::uint64_t RunCount() const { return FRunCount; }
 
 private:
     void Notify();
@@ -49,4 +52,5 @@ private:
     std::condition_variable FChanged;
     std::deque<TWork> FPending;
     bool FStopRequested = false;
+    std::uint64_t FRunCount = 0;
 };

@@ -159,6 +159,23 @@ TEST_F(EventStreamTest, EachRowSentIsAnEventInTheOrderSent) {
         << sent[0] << ", " << sent[1] << ", " << sent[2];
 }
 
+// A change that no tick and no request makes, seen on the connection's own thread.
+TEST_F(EventStreamTest, ADisplayDroppingItsConnectionIsAnEvent) {
+    Start();
+    auto stream = Open();
+    std::optional<TEventStreamClient::TEvent> display;
+    do {
+        display = stream->NextOf("display", "name", "Foyer");
+        ASSERT_TRUE(display);
+    } while (!display->Data["connected"].get<bool>());
+    foyer.Drop(0);
+    do {
+        display = stream->NextOf("display", "name", "Foyer");
+        ASSERT_TRUE(display) << "no news after the drop";
+    } while (display->Data["connected"].get<bool>());
+    EXPECT_EQ(display->Data["name"], "Foyer");
+}
+
 TEST_F(EventStreamTest, AReloadThatRemovesADisplayAndASourceSaysSo) {
     Start();
     auto stream = Open();

@@ -1,5 +1,6 @@
 #include "platform/DateTimeText.h"
 #include "platform/RegionalSettings.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,37 @@ TEST(DateTimeText, DateAndTimeTextsUseTheUserFormats) {
         .DecimalSeparator = ',', .ShortDateFormat = "dd.mm.yyyy", .LongTimeFormat = "h:nn:ss AM/PM"});
     EXPECT_EQ(DateToText(value), "09.12.2026");
     EXPECT_EQ(TimeToText(value), "7:30:05 AM");
+}
+
+// The offset follows the local time's summer time, also right before and after each change, and in
+// zones west and east of UTC.
+TEST(DateTimeText, IsoTextsCarryTheOffsetOfTheirLocalTime) {
+    const struct {
+        const char* zone;
+        TDateTime value;
+        std::string expected;
+    } cases[] = {
+        {"Europe/Stockholm", At(2026, 1, 15, 12, 0, 0, 250), "2026-01-15T12:00:00.250+01:00"},
+        {"Europe/Stockholm", At(2026, 7, 1, 0, 0), "2026-07-01T00:00:00.000+02:00"},
+        // Clocks go from 02:00 to 03:00 on 29 March 2026.
+        {"Europe/Stockholm", At(2026, 3, 29, 1, 59, 59), "2026-03-29T01:59:59.000+01:00"},
+        {"Europe/Stockholm", At(2026, 3, 29, 3, 0, 0), "2026-03-29T03:00:00.000+02:00"},
+        {"Europe/Stockholm", At(2026, 3, 28, 23, 30), "2026-03-28T23:30:00.000+01:00"},
+        // Clocks go from 03:00 back to 02:00 on 25 October 2026.
+        {"Europe/Stockholm", At(2026, 10, 25, 1, 59, 59), "2026-10-25T01:59:59.000+02:00"},
+        {"Europe/Stockholm", At(2026, 10, 25, 3, 0, 0), "2026-10-25T03:00:00.000+01:00"},
+        {"Europe/Stockholm", At(2026, 10, 24, 23, 59, 59), "2026-10-24T23:59:59.000+02:00"},
+        {"America/New_York", At(2026, 3, 8, 1, 59), "2026-03-08T01:59:00.000-05:00"},
+        {"America/New_York", At(2026, 3, 8, 3, 0), "2026-03-08T03:00:00.000-04:00"},
+        {"America/New_York", At(2026, 11, 1, 0, 59), "2026-11-01T00:59:00.000-04:00"},
+        {"America/New_York", At(2026, 11, 1, 2, 0), "2026-11-01T02:00:00.000-05:00"},
+        {"Asia/Kolkata", At(2026, 6, 1, 8, 15), "2026-06-01T08:15:00.000+05:30"},
+        {"UTC", At(2026, 6, 1, 8, 15), "2026-06-01T08:15:00.000+00:00"},
+    };
+    for (const auto& c : cases) {
+        const TScopedTimeZone zone(c.zone);
+        EXPECT_EQ(IsoDateTimeText(c.value), c.expected) << c.zone;
+    }
 }
 
 const TRegionalSettings Iso{

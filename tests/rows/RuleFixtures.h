@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScopedTimeZone.h"
 #include "platform/DateTime.h"
 #include "rows/RowRuleTexts.h"
 #include "rows/RowRulesJson.h"
@@ -44,31 +45,6 @@ inline std::vector<TRowShowCheck> Rows(const std::vector<std::string>& rules) {
     }
     return rows;
 }
-
-// Sets the C library's time zone for its lifetime, then restores the one before.
-class TScopedTimeZone {
-public:
-    explicit TScopedTimeZone(const char* zone) {
-        if (const char* previous = std::getenv("TZ")) {
-            FPrevious = previous;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TScopedTimeZone() {
-        if (FPrevious) {
-            setenv("TZ", FPrevious->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    TScopedTimeZone(const TScopedTimeZone&) = delete;
-    TScopedTimeZone& operator=(const TScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> FPrevious;
-};
 
 // The wall-clock time of `instant` in the C library's time zone, as the system clock reads it.
 inline TDateTime WallTimeOf(std::time_t instant) {
