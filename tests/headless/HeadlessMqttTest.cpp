@@ -100,8 +100,10 @@ TEST_F(HeadlessMqttTest, AnnouncesTheDisplaysToHomeAssistantWithTheConsolesAddre
         headless->Output().substr(listening + 27, headless->Output().find('\n', listening) - listening - 27);
     const auto devices = broker.Subscribe("ha/device/+/config");
     EXPECT_TRUE(devices->WaitForOutput(
-        R"(1 ha/device/site_a_Hall/config {"dev":{"ids":["site_a_Hall"],"name":"Hall",)", 5s))
+        R"( ha/device/site_a_Hall/config {"dev":{"ids":["site_a_Hall"],"name":"Hall",)", 5s))
         << devices->Output();
+    // Retained, for a Home Assistant that starts later.
+    EXPECT_TRUE(broker.Subscribe("ha/device/+/config")->WaitForOutput("1 ha/device/site_a_Hall/config {", 5s));
     EXPECT_TRUE(devices->WaitForOutput(R"("cu":"http://127.0.0.1:)" + port + R"(/"},)", 5s))
         << port << ": " << devices->Output();
     EXPECT_TRUE(devices->WaitForOutput(R"("availability_topic":"site/a/status")", 5s)) << devices->Output();

@@ -117,7 +117,11 @@ TEST_F(ApiServerTlsTest, AnEventStreamCarriesItsEventsOverTls) {
     const auto pushed =
         client.Send("PUT", running->Url("/api/v1/sources/Counter"), R"({"value": "7"})", {TlsAuthorization});
     ASSERT_EQ(pushed.Status, 200) << pushed.Body;
-    const auto source = stream.NextOf("source", "name", "Counter");
+    // The stream's first report may give the source as it was before the PUT.
+    std::optional<TEventStreamClient::TEvent> source;
+    do {
+        source = stream.NextOf("source", "name", "Counter");
+    } while (source && source->Data["lines"].empty());
     ASSERT_TRUE(source);
     EXPECT_EQ(source->Data["lines"], nlohmann::ordered_json::array({"7"}));
     running->StopApi();
