@@ -97,7 +97,7 @@ TProblems ExpressionProblems(const std::string& expression) {
     return {};
 }
 
-constexpr std::array<TDataSourceKind, 7> Kinds = {{
+constexpr std::array<TDataSourceKind, 7> SourceKindTable = {{
     {.Code = DisplayDataSourceType_None, .Label = VORLIX_UI_TEXT("DataSourceKinds", "Ingen")},
     {.Code = DisplayDataSourceType_Static,
      .Label = VORLIX_UI_TEXT("DataSourceKinds", "Statiskt värde"),
@@ -137,12 +137,12 @@ constexpr std::array<TDataSourceKind, 7> Kinds = {{
 } // namespace
 
 std::span<const TDataSourceKind> DataSourceKinds() {
-    return Kinds;
+    return SourceKindTable;
 }
 
 const TDataSourceKind* DataSourceKindOf(int code) {
-    const auto found = std::ranges::find(Kinds, code, &TDataSourceKind::Code);
-    return found == Kinds.end() ? nullptr : &*found;
+    const auto found = std::ranges::find(SourceKindTable, code, &TDataSourceKind::Code);
+    return found == SourceKindTable.end() ? nullptr : &*found;
 }
 
 std::uint16_t SuggestedInterval(int code) {

@@ -3,6 +3,7 @@
 #include "platform/Encoding.h"
 #include "platform/FileDescriptor.h"
 #include "platform/KnownFiles.h"
+#include "platform/NumberText.h"
 #include "platform/SprintF.h"
 #include "platform/VorlixError.h"
 
@@ -91,16 +92,6 @@ std::pair<fs::path, TFileDescriptor> CreateTemporaryBeside(const fs::path& path)
     }
 }
 
-// The decimal number that is the whole of `text`.
-std::optional<unsigned long> WholeNumber(std::string_view text) {
-    unsigned long number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return number;
-}
-
 // The process that created `name` as a temporary file for `fileName` (see CreateTemporaryBeside),
 // or nothing when `name` is not such a file.
 std::optional<pid_t> TemporaryFileCreator(std::string_view name, std::string_view fileName) {
@@ -111,10 +102,11 @@ std::optional<pid_t> TemporaryFileCreator(std::string_view name, std::string_vie
     name.remove_prefix(fileName.size());
     name.remove_suffix(TemporarySuffix.size());
     const std::size_t dash = name.find('-');
-    if (!name.starts_with('.') || dash == std::string_view::npos || !WholeNumber(name.substr(dash + 1))) {
+    if (!name.starts_with('.') || dash == std::string_view::npos ||
+        !WholeNumber<unsigned long>(name.substr(dash + 1))) {
         return std::nullopt;
     }
-    const auto process = WholeNumber(name.substr(1, dash - 1));
+    const auto process = WholeNumber<unsigned long>(name.substr(1, dash - 1));
     if (!process || *process == 0 ||
         *process > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) {
         return std::nullopt;
