@@ -1,6 +1,11 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# The tests themselves are not optimised, even in the release build: the code they test is, and
+# they mostly wait on sockets, programs and timers, so optimising them would only lengthen make
+# test's builds.
+set(VORLIX_TEST_OPTIMIZATION $<$<CONFIG:Release>:-O0>)
+
 # add_vorlix_test(<folder> [THREADED] [LIBS <targets>...] [ALONE <file names>...])
 # Builds every tests/<folder>/*.cpp into one executable test_<folder> and registers its
 # cases with CTest. THREADED marks the tests that also run under ThreadSanitizer and adds the
@@ -14,7 +19,7 @@ function(add_vorlix_test folder)
   endif()
   set(target test_${folder})
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${VORLIX_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VORLIX_WARNINGS} ${VORLIX_TEST_OPTIMIZATION})
   vorlix_precompile(${target} REUSE_FROM test_support)
   vorlix_unity(${target} ALONE ${ARG_ALONE})
   target_link_libraries(${target} PRIVATE test_support vorlix_core ${ARG_LIBS} GTest::gmock GTest::gtest_main)
