@@ -181,28 +181,43 @@ def english(context, swedish):
     raise KeyError(context + ": " + swedish)
 
 
-class Languages(unittest.TestCase):
-    """The page in the browser's language or the one chosen on it: the window's English for its
-    own texts, the program's labels and the reasons it sends in Swedish."""
+class HallProgram(unittest.TestCase):
+    """A program with one loopback display, "Hall", that shows the row "Alfa"."""
 
     @classmethod
-    def setUpClass(cls):
+    def start_hall(cls, token=None):
+        """With `token`, the program wants it, from a file in the configuration directory."""
         cls.hall = LoopbackDisplay()
         cls.config = ConfigurationDir()
         cls.config.add_display("Hall", cls.hall.address, [text_row("Alfa", 60000)])
         cls.config.write()
-        cls.program = Program(PROGRAM, cls.config.path)
-        row = {"text": "Beta", "parameter": False, "size": 2, "align": 0, "foreground": 1, "background": 0,
-               "scrollSpeed": 3, "timeout": 1000, "rule": {"days": ["mon", "tue", "wed"], "firstDate": "2099-01-01"}}
-        request = urllib.request.Request(cls.program.url + "/api/v1/displays/Hall/rows", json.dumps(row).encode(),
-                                         {"Content-Type": "application/json"}, method="POST")
-        urllib.request.urlopen(request, timeout=10).close()
+        options = []
+        if token:
+            token_file = cls.config.path + "/token"
+            with open(token_file, "w") as file:
+                file.write(token + "\n")
+            options = ["--api-token-file", token_file]
+        cls.program = Program(PROGRAM, cls.config.path, *options)
 
     @classmethod
     def tearDownClass(cls):
         cls.program.stop()
         cls.hall.close()
         cls.config.remove()
+
+
+class Languages(HallProgram):
+    """The page in the browser's language or the one chosen on it: the window's English for its
+    own texts, the program's labels and the reasons it sends in Swedish."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.start_hall()
+        row = {"text": "Beta", "parameter": False, "size": 2, "align": 0, "foreground": 1, "background": 0,
+               "scrollSpeed": 3, "timeout": 1000, "rule": {"days": ["mon", "tue", "wed"], "firstDate": "2099-01-01"}}
+        request = urllib.request.Request(cls.program.url + "/api/v1/displays/Hall/rows", json.dumps(row).encode(),
+                                         {"Content-Type": "application/json"}, method="POST")
+        urllib.request.urlopen(request, timeout=10).close()
 
     def tearDown(self):
         self.assertEqual(page_errors(), [])
@@ -268,25 +283,12 @@ class Languages(unittest.TestCase):
             english_browser.quit()
 
 
-class WithToken(unittest.TestCase):
+class WithToken(HallProgram):
     """A program that wants a token: the page asks for it before it shows anything."""
 
     @classmethod
     def setUpClass(cls):
-        cls.hall = LoopbackDisplay()
-        cls.config = ConfigurationDir()
-        cls.config.add_display("Hall", cls.hall.address, [text_row("Alfa", 60000)])
-        cls.config.write()
-        token_file = cls.config.path + "/token"
-        with open(token_file, "w") as file:
-            file.write("e2e-secret\n")
-        cls.program = Program(PROGRAM, cls.config.path, "--api-token-file", token_file)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.program.stop()
-        cls.hall.close()
-        cls.config.remove()
+        cls.start_hall(token="e2e-secret")
 
     def test_the_page_asks_for_the_token_and_shows_nothing_without_it(self):
         open_page(self.program.url + "/")
